@@ -1,0 +1,346 @@
+#include "platform/fake/fake_platform.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/common/platform_common.h"
+#include "platform/platform.h"
+
+namespace {
+
+const int MAX_HANDLES = 512;
+const int MAX_DRAWS = 4096;
+const int SOUND_LOG = 4096;
+const long long WAIT_KEY_LIMIT_TICKS = 60LL * 60 * 10;  // a stuck script gives up
+
+enum HandleKind { HANDLE_FREE = 0, HANDLE_IMAGE, HANDLE_SOUND, HANDLE_FONT };
+
+struct Handle {
+    int kind;
+    int width, height;
+    int plays;
+    int looping;
+    char file[128];
+};
+
+struct FakeWorld {
+    long long ticks;
+    long long closeAtTick;
+    int closed;
+    int clockStartMs;
+    FakeTickHook hook;
+    void* hookUser;
+    char keys[256];
+    int padButtons;
+    int promptAnswerYes;
+    int promptCount;
+    char promptCaptions[4][64];
+    int windowed;
+    int recording;
+    int defaultFontSize;
+    int handleCount;
+    int loadCount;
+    Handle handles[MAX_HANDLES];
+    int frameCount;
+    FakeDraw frame[MAX_DRAWS];
+    int presentedCount;
+    FakeDraw presented[MAX_DRAWS];
+    long long soundEvents;
+    FakeSoundEvent soundLog[SOUND_LOG];
+};
+
+FakeWorld fake;
+
+void Record(const FakeDraw& d) {
+    if (!fake.recording || fake.frameCount >= MAX_DRAWS) return;
+    fake.frame[fake.frameCount++] = d;
+}
+
+void RecordSound(int op, int handle, int mode) {
+    FakeSoundEvent& e = fake.soundLog[fake.soundEvents % SOUND_LOG];
+    e.tick = fake.ticks;
+    e.op = op;
+    e.handle = handle;
+    e.mode = mode;
+    ++fake.soundEvents;
+}
+
+int NewHandle(int kind, const char* file) {
+    if (fake.handleCount >= MAX_HANDLES) {
+        SetPlatformError("%s: too many handles", file);
+        return -1;
+    }
+    Handle& h = fake.handles[fake.handleCount];
+    memset(&h, 0, sizeof h);
+    h.kind = kind;
+    snprintf(h.file, sizeof h.file, "%s", file);
+    return fake.handleCount++;
+}
+
+bool IsKind(int handle, int kind) {
+    return handle >= 0 && handle < fake.handleCount && fake.handles[handle].kind == kind;
+}
+
+void Tick() {
+    ++fake.ticks;
+    if (fake.closeAtTick >= 0 && fake.ticks >= fake.closeAtTick) fake.closed = 1;
+    if (fake.hook) fake.hook(fake.ticks, fake.hookUser);
+}
+
+}  // namespace
+
+void FakeReset(void) {
+    memset(&fake, 0, sizeof fake);
+    fake.closeAtTick = -1;
+    fake.promptAnswerYes = 1;
+    fake.recording = 1;
+    fake.defaultFontSize = 16;
+    fake.windowed = 1;
+    CloseAllTextFiles();
+}
+
+void FakeSetTickHook(FakeTickHook hook, void* user) {
+    fake.hook = hook;
+    fake.hookUser = user;
+}
+void FakeSetKey(int scanCode, int down) {
+    if (scanCode >= 0 && scanCode < 256) fake.keys[scanCode] = down ? 1 : 0;
+}
+void FakeReleaseAllKeys(void) {
+    memset(fake.keys, 0, sizeof fake.keys);
+    fake.padButtons = 0;
+}
+void FakeSetPadButtons(int padBits) { fake.padButtons = padBits; }
+void FakeCloseAtTick(long long tick) { fake.closeAtTick = tick; }
+void FakeCloseNow(void) { fake.closed = 1; }
+int FakeIsClosed(void) { return fake.closed; }
+long long FakeTicks(void) { return fake.ticks; }
+void FakeSetTicks(long long ticks) { fake.ticks = ticks; }
+void FakeSetClockStartMillis(int ms) { fake.clockStartMs = ms; }
+void FakeSetPromptAnswer(int yes) { fake.promptAnswerYes = yes; }
+int FakePromptCount(void) { return fake.promptCount; }
+const char* FakePromptCaption(int i) {
+    return i >= 0 && i < fake.promptCount && i < 4 ? fake.promptCaptions[i] : "";
+}
+int FakeWindowedMode(void) { return fake.windowed; }
+void FakeSetRecording(int on) { fake.recording = on; }
+int FakeFrameDrawCount(void) { return fake.frameCount; }
+const FakeDraw* FakeFrameDraw(int i) { return &fake.frame[i]; }
+int FakePresentedDrawCount(void) { return fake.presentedCount; }
+const FakeDraw* FakePresentedDraw(int i) { return &fake.presented[i]; }
+int FakeDefaultFontSize(void) { return fake.defaultFontSize; }
+long long FakeSoundEventCount(void) { return fake.soundEvents; }
+const FakeSoundEvent* FakeSoundEventAt(long long index) {
+    if (index < 0 || index >= fake.soundEvents || index < fake.soundEvents - SOUND_LOG) return nullptr;
+    return &fake.soundLog[index % SOUND_LOG];
+}
+int FakePlayCount(int handle) { return IsKind(handle, HANDLE_SOUND) ? fake.handles[handle].plays : 0; }
+int FakeIsLooping(int handle) { return IsKind(handle, HANDLE_SOUND) ? fake.handles[handle].looping : 0; }
+const char* FakeHandleFile(int handle) {
+    return handle >= 0 && handle < fake.handleCount ? fake.handles[handle].file : "";
+}
+int FakeLoadCount(void) { return fake.loadCount; }
+
+// ---- platform.h ----
+
+void SetRunWhenInactive(int) {}
+void SetWindowTitle(const char*) {}
+void SetWindowedMode(int windowed) { fake.windowed = windowed; }
+void SetScreenMode(int, int, int, int) {}
+
+static void RecordPrompt(const char* caption) {
+    if (fake.promptCount < 4)
+        snprintf(fake.promptCaptions[fake.promptCount], sizeof fake.promptCaptions[0], "%s", caption);
+    ++fake.promptCount;
+}
+
+int AskYesNo(const char* caption, const char*) {
+    RecordPrompt(caption);
+    return fake.promptAnswerYes ? 1 : 0;
+}
+void ShowNotice(const char* caption, const char*) { RecordPrompt(caption); }
+
+int StartLibrary(void) { return 0; }
+void EndLibrary(void) { CloseAllTextFiles(); }
+void SelectBackScreen(void) {}
+
+int CreateFontHandle(const char* face, int size, int, int, int, int, int, int) {
+    int h = NewHandle(HANDLE_FONT, face);
+    if (h >= 0) fake.handles[h].height = size;
+    return h;
+}
+int SetDefaultFontSize(int size) {
+    fake.defaultFontSize = size;
+    return 0;
+}
+
+int NowMillis(void) {
+    long long ms = fake.clockStartMs + fake.ticks * 1000 / 60;
+    return static_cast<int>(ms & 0x7FFFFFFF);
+}
+
+int FlipScreen(void) {
+    if (fake.closed) return -1;
+    if (fake.recording) {
+        memcpy(fake.presented, fake.frame, sizeof(FakeDraw) * fake.frameCount);
+        fake.presentedCount = fake.frameCount;
+    }
+    Tick();
+    return fake.closed ? -1 : 0;
+}
+int PumpMessages(void) { return fake.closed ? -1 : 0; }
+int ClearScreen(void) {
+    fake.frameCount = 0;
+    return 0;
+}
+
+void WaitAnyKey(void) {
+    auto anyDown = [] {
+        if (fake.padButtons) return true;
+        for (char k : fake.keys)
+            if (k) return true;
+        return false;
+    };
+    long long limit = fake.ticks + WAIT_KEY_LIMIT_TICKS;
+    while (!fake.closed && anyDown() && fake.ticks < limit) Tick();
+    while (!fake.closed && !anyDown() && fake.ticks < limit) Tick();
+}
+
+int LoadImage(const char* file, int) {
+    ++fake.loadCount;
+    SDL_Surface* s = DecodePicture(file);
+    if (!s) return -1;
+    int h = NewHandle(HANDLE_IMAGE, file);
+    if (h >= 0) {
+        fake.handles[h].width = s->w;
+        fake.handles[h].height = s->h;
+    }
+    SDL_FreeSurface(s);
+    return h;
+}
+
+int LoadImageStrip(const char* file, int total, int, int, int cellWidth, int cellHeight,
+                   int* handles, int) {
+    ++fake.loadCount;
+    SDL_Surface* s = DecodePicture(file);
+    if (!s) return -1;
+    int w = s->w;
+    SDL_FreeSurface(s);
+    if (!StripWideEnough(w, cellWidth)) {
+        char path[1200];
+        ResolveGamePath(file, path, sizeof path);
+        SetPlatformError("%s: picture is %d px wide, too narrow for a strip of %d px cells", path, w,
+                         cellWidth);
+        return -1;
+    }
+    for (int i = 0; i < total; ++i) {
+        handles[i] = NewHandle(HANDLE_IMAGE, file);
+        if (handles[i] < 0) return -1;
+        fake.handles[handles[i]].width = cellWidth;
+        fake.handles[handles[i]].height = cellHeight;
+    }
+    return 0;
+}
+
+int LoadSound(const char* file, int, int) {
+    ++fake.loadCount;
+    if (!CheckSoundFile(file)) return -1;
+    return NewHandle(HANDLE_SOUND, file);
+}
+
+int PlaySound(int handle, int mode, int) {
+    if (!IsKind(handle, HANDLE_SOUND)) return -1;
+    ++fake.handles[handle].plays;
+    fake.handles[handle].looping = mode == PLAY_LOOP;
+    RecordSound(FAKE_SOUND_PLAY, handle, mode);
+    return 0;
+}
+
+int StopSound(int handle) {
+    if (!IsKind(handle, HANDLE_SOUND)) return -1;
+    fake.handles[handle].looping = 0;
+    RecordSound(FAKE_SOUND_STOP, handle, 0);
+    return 0;
+}
+
+int DrawImage(int x, int y, int handle, int transparent) {
+    FakeDraw d = {};
+    d.op = FAKE_DRAW_IMAGE;
+    d.handle = handle;
+    d.x = x;
+    d.y = y;
+    d.transparent = transparent;
+    Record(d);
+    return IsKind(handle, HANDLE_IMAGE) ? 0 : -1;
+}
+
+int DrawImageEx(int x, int y, double, double, double, double, int handle, int transparent,
+                int mirror) {
+    FakeDraw d = {};
+    d.op = FAKE_DRAW_IMAGE_EX;
+    d.handle = handle;
+    d.x = x;
+    d.y = y;
+    d.transparent = transparent;
+    d.mirror = mirror;
+    Record(d);
+    return IsKind(handle, HANDLE_IMAGE) ? 0 : -1;
+}
+
+int FillBox(int x1, int y1, int x2, int y2, unsigned color, int) {
+    FakeDraw d = {};
+    d.op = FAKE_FILL_BOX;
+    d.x = x1;
+    d.y = y1;
+    d.x2 = x2;
+    d.y2 = y2;
+    d.color = color;
+    Record(d);
+    return 0;
+}
+
+unsigned MakeColor(int red, int green, int blue) {
+    return (static_cast<unsigned>(red & 0xFF) << 16) | (static_cast<unsigned>(green & 0xFF) << 8) |
+           static_cast<unsigned>(blue & 0xFF);
+}
+
+int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned, int) {
+    FakeDraw d = {};
+    d.op = FAKE_TEXT_FONT;
+    d.handle = font;
+    d.x = x;
+    d.y = y;
+    d.color = color;
+    snprintf(d.text, sizeof d.text, "%s", text);
+    Record(d);
+    return 0;
+}
+
+int DrawFormattedText(int x, int y, unsigned color, const char* format, ...) {
+    FakeDraw d = {};
+    d.op = FAKE_TEXT_DEFAULT;
+    d.x = x;
+    d.y = y;
+    d.color = color;
+    d.fontSize = fake.defaultFontSize;
+    if (fake.recording) {
+        va_list args;
+        va_start(args, format);
+        vsnprintf(d.text, sizeof d.text, format, args);
+        va_end(args);
+    }
+    Record(d);
+    return 0;
+}
+
+int IsKeyDown(int scanCode) {
+    return scanCode >= 0 && scanCode < 256 && fake.keys[scanCode] ? 1 : 0;
+}
+
+int GetAllKeyStates(char* keys256) {
+    memcpy(keys256, fake.keys, 256);
+    return 0;
+}
+
+int ReadPad(int) { return PadBitsFromKeys(fake.keys) | fake.padButtons; }
