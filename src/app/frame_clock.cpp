@@ -1,0 +1,17 @@
+#include "app/frame_clock.h"
+
+#include "platform/platform.h"
+
+FrameClockRecord FrameClock;
+int fontLarge;
+int fontMedium;
+int fontSmall;
+
+void UpdateFrameClock(void) {
+    int tick = NowMillis();
+    float delta = static_cast<float>(tick - FrameClock.lastTick) / 1000.0f;
+    if (delta > MAX_DELTA_SECONDS) delta = MAX_DELTA_SECONDS;
+    FrameClock.deltaSeconds = delta;
+    FrameClock.lastTick = tick;
+    FrameClock.nowSeconds = NowMillis() / 1000;
+}

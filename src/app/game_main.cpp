@@ -1,0 +1,99 @@
+#include "app/game_main.h"
+
+#include <cstdio>
+
+#include "app/assets.h"
+#include "app/frame_clock.h"
+#include "app/game_state.h"
+#include "platform/platform.h"
+#include "scenes/scenes.h"
+
+const char* const GAME_WINDOW_TITLE = "Tovakの横スクロールアクション　Tovak Action";
+
+namespace {
+
+struct SceneRow {
+    int scene;
+    void (*handler)(void);
+};
+
+const SceneRow sceneTable[] = {
+    {SCENE_TITLE, RunTitleScene},
+    {SCENE_RETRY_MISS, RunRetryMissScene},
+    {SCENE_RETRY_TIMEUP, RunRetryTimeUpScene},
+    {SCENE_PLAY, RunPlayScene},
+    {SCENE_CLEAR, RunClearScene},
+    {SCENE_MISS, RunMissScene},
+    {SCENE_TIMEUP, RunTimeUpScene},
+};
+
+void Dispatch(int scene) {
+    for (const SceneRow& row : sceneTable) {
+        if (row.scene == scene) {
+            row.handler();
+            return;
+        }
+    }
+    // Any other value draws nothing: the pass only clears and presents.
+}
+
+int Fail(const char* what) {
+    fprintf(stderr, "tovak-action: %s\n", what);
+    return -1;
+}
+
+}  // namespace
+
+int GameStartUp(void) {
+    SetRunWhenInactive(1);
+    SetWindowTitle(GAME_WINDOW_TITLE);
+    if (AskYesNo("起動オプション", "ウィンドウモードで起動しますか？") == 1) {
+        SetWindowedMode(1);
+    } else {
+        ShowNotice("終了方法", "Alt + F4で終了できます。");
+        SetWindowedMode(0);
+    }
+    SetScreenMode(800, 600, 32, 60);
+    if (StartLibrary() == -1) return Fail(PlatformError());
+    SelectBackScreen();
+    if (!LoadAssets()) {
+        EndLibrary();
+        return Fail(PlatformError());
+    }
+    char why[512];
+    if (!CheckStageFiles(why, sizeof why)) {
+        EndLibrary();
+        return Fail(why);
+    }
+    fontLarge = CreateFontHandle("メイリオ", 90, -1, 2, -1, -1, 0, -1);
+    fontMedium = CreateFontHandle("メイリオ", 20, -1, 2, -1, -1, 0, -1);
+    fontSmall = CreateFontHandle("メイリオ", 15, -1, 2, -1, -1, 0, -1);
+    FrameClock.lastTick = NowMillis() & 0x7FFFFFFF;
+    return 0;
+}
+
+void RunPassBody(void) {
+    UpdateFrameClock();
+    GameState.timeLeft = GameState.timerEndSeconds - FrameClock.nowSeconds;
+    Dispatch(GameState.scene);
+    FlipScreen();
+}
+
+int GameFramePass(void) {
+    if (FlipScreen() != 0 || PumpMessages() != 0 || ClearScreen() != 0) return 1;
+    RunPassBody();
+    return 0;
+}
+
+void GameShutdown(void) {
+    WaitAnyKey();
+    EndLibrary();
+}
+
+int GameMain(void) {
+    if (GameStartUp() != 0) return -1;
+    while (GameFramePass() == 0) {
+    }
+    GameShutdown();
+    return 0;
+}

@@ -1,0 +1,91 @@
+#include "app/assets.h"
+#include "app/frame_clock.h"
+#include "app/game_state.h"
+#include "platform/platform.h"
+#include "scenes/scenes.h"
+#include "world/stage_map.h"
+
+namespace {
+
+void GameOverPass(void) {
+    GameState.gameOverSoundLatch += 1;
+    if (GameState.gameOverSoundLatch == 1) PlaySound(Assets.missSound, PLAY_ONCE);
+    GameState.stageIndex = 0;
+    DrawTextWithFont(130, 200, "GAME OVER", MakeColor(255, 0, 0), fontLarge, 0, 0);
+    if (FrameClock.lastTick - GameState.sceneEntryTick > GAME_OVER_SCREEN_MS)
+        GameState.scene = SCENE_TITLE;
+}
+
+void RunFailureScene(int retryScene) {
+    ResetCountdownLatches();
+    StopSound(Assets.musicSound);
+    GameState.retryPenalty = GameState.score - GameState.stageStartScore;
+    GameState.timerStarted = 0;
+    GameState.timeLeft = STAGE_SECONDS;
+    GameState.restartApplied = 0;
+    if (GameState.lives <= 1) {
+        GameOverPass();
+        return;
+    }
+    switch (GameState.difficulty) {
+    case DIFFICULTY_EASY:
+        GameState.lives = EASY_LIVES;
+        break;
+    case DIFFICULTY_NORMAL:
+    case DIFFICULTY_HARD:
+        GameState.lives = GameState.lives - 1;
+        break;
+    case DIFFICULTY_VERY_HARD:
+        GameOverPass();
+        return;
+    default:
+        return;  // no difficulty of ours: no retry and no game over
+    }
+    PlaySound(Assets.titleCallSound, PLAY_LOOP);
+    GameState.scene = retryScene;
+}
+
+void RunRetryScene(int picture) {
+    DrawImage(0, 0, picture, 0);
+    int pad = ReadPad(PAD_KEYBOARD_AND_PAD1);
+    if (pad & PAD_BUTTON1) {
+        if (GameState.jumpLatch == 0) {
+            GameState.jumpLatch = 1;
+            StopSound(Assets.titleCallSound);
+            PlaySound(Assets.musicSound, PLAY_LOOP);
+            GameState.scene = SCENE_PLAY;
+            LoadStage();
+            GameState.timerStarted = 0;
+        }
+    } else {
+        GameState.jumpLatch = 0;
+    }
+}
+
+}  // namespace
+
+void RunClearScene(void) {
+    ResetCountdownLatches();
+    GameState.timeLeft = STAGE_SECONDS;
+    StopSound(Assets.musicSound);
+    GameState.stageStartScore = GameState.score;
+    FillBox(0, 0, 800, 600, MakeColor(255, 255, 255), 1);
+    LivesForDifficulty();
+    DrawTextWithFont(80, 200, "COUSE CLEAR!", MakeColor(80, 128, 255), fontLarge, 0, 0);
+    if (FrameClock.lastTick - GameState.sceneEntryTick > CLEAR_SCREEN_MS) {
+        GameState.stageIndex = (GameState.stageIndex + 1) % STAGE_COUNT;
+        GameState.timerStarted = 0;
+        if (GameState.stageIndex == 0) {
+            GameState.scene = SCENE_TITLE;
+        } else {
+            GameState.scene = SCENE_PLAY;
+            LoadStage();
+            PlaySound(Assets.musicSound, PLAY_LOOP);
+        }
+    }
+}
+
+void RunMissScene(void) { RunFailureScene(SCENE_RETRY_MISS); }
+void RunTimeUpScene(void) { RunFailureScene(SCENE_RETRY_TIMEUP); }
+void RunRetryMissScene(void) { RunRetryScene(Assets.title2Image); }
+void RunRetryTimeUpScene(void) { RunRetryScene(Assets.title5Image); }

@@ -1,0 +1,13 @@
+// The scene handlers: each draws one frame (the title runs its own loop).
+#pragma once
+
+void RunTitleScene(void);
+void RunPlayScene(void);
+void RunClearScene(void);
+void RunMissScene(void);
+void RunTimeUpScene(void);
+void RunRetryMissScene(void);
+void RunRetryTimeUpScene(void);
+
+const int CLEAR_SCREEN_MS = 3000;
+const int GAME_OVER_SCREEN_MS = 4000;

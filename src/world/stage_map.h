@@ -1,0 +1,14 @@
+// The tile grid of the current stage and the stage load.
+#pragma once
+
+const int MAP_ROWS = 12;
+const int MAP_ROW_BYTES = 501;
+const int MAP_LINE_BUFFER = 256;  // a row takes at most 255 characters
+
+// Never cleared: a load overwrites what each line brings and keeps the rest.
+extern char StageMap[MAP_ROWS][MAP_ROW_BYTES];
+extern int mapLength;
+
+// Reads stage stageIndex+1 and puts the player, camera, shots and enemies
+// back to the start of an attempt. The player's flight is kept.
+void LoadStage(void);

@@ -1,0 +1,92 @@
+#include "world/tile_passes.h"
+
+#include "actors/play_field.h"
+#include "app/assets.h"
+#include "platform/platform.h"
+#include "world/stage_map.h"
+
+int TruncToInt(double value) {
+    if (value >= 2147483647.0) return 2147483647;
+    if (!(value > -2147483648.0)) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+int TruncToInt(float value) { return TruncToInt(static_cast<double>(value)); }
+
+namespace {
+
+struct TileWindow {
+    int firstColumn;
+    int firstX;
+};
+
+TileWindow CurrentWindow() {
+    TileWindow w;
+    w.firstColumn = TruncToInt(cameraX / 50.0f);
+    w.firstX = -(TruncToInt(cameraX) % 50);
+    return w;
+}
+
+// Hit points a spawned enemy starts with; kinds not listed keep what the
+// slot held, except the block enemy and a placed shot (below).
+int SpawnHitPoints(int kind, int previous) {
+    switch (kind) {
+    case KIND_WALKER: return 4;
+    case KIND_TURRET: return 10;
+    case KIND_WALKING_TURRET: return 50;
+    // A reused slot must not hand another enemy's hit points to these:
+    // one hit destroys them, as on a fresh load.
+    case KIND_BLOCK:
+    case KIND_ENEMY_SHOT: return 1;
+    default: return previous;
+    }
+}
+
+void Spawn(int row, int column) {
+    int slot = FindFreeEnemySlot();
+    if (slot == ENEMY_SLOTS) return;  // pool full: the marker waits for a free slot
+    EnemySlot& e = EnemyPool[slot];
+    e.kind = StageMap[row][column] - '0';
+    e.active = 1;
+    e.mirrored = 0;
+    e.gravityOn = 0;
+    e.vy = 0.0f;
+    e.vx = 0.0f;
+    e.x = static_cast<float>(50 * column);
+    e.y = static_cast<float>(50 * row);
+    e.hp = SpawnHitPoints(e.kind, e.hp);
+    StageMap[row][column] = '0';
+}
+
+void DrawTilesOf(char tile, int image) {
+    TileWindow w = CurrentWindow();
+    for (int row = 0; row < MAP_ROWS; ++row) {
+        for (int i = 0; i < WINDOW_COLUMNS; ++i) {
+            int column = w.firstColumn + i;
+            if (column >= mapLength) break;
+            if (column < 0) continue;  // left of the map holds nothing
+            if (StageMap[row][column] == tile) DrawImage(w.firstX + 50 * i, 50 * row, image, 1);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawBlocksAndSpawn(void) {
+    TileWindow w = CurrentWindow();
+    for (int row = 0; row < MAP_ROWS; ++row) {
+        for (int i = 0; i < WINDOW_COLUMNS; ++i) {
+            int column = w.firstColumn + i;
+            if (column >= mapLength) break;
+            if (column < 0) continue;
+            signed char tile = static_cast<signed char>(StageMap[row][column]);
+            if (tile == '1') DrawImage(w.firstX + 50 * i, 50 * row, Assets.block1Image, 1);
+            if (tile > '4') Spawn(row, column);
+        }
+    }
+}
+
+void DrawBackTiles(void) { DrawTilesOf('0', Assets.backImage); }
+void DrawGoalTiles(void) { DrawTilesOf('2', Assets.goalImage); }
+void DrawClockTiles(void) { DrawTilesOf('4', Assets.clockImage); }
+void DrawBlock2Tiles(void) { DrawTilesOf('3', Assets.block2Image); }

@@ -1,0 +1,15 @@
+// The visible tiles, drawn one byte value per pass; the first pass also
+// turns spawn markers that come into view into enemies.
+#pragma once
+
+const int WINDOW_COLUMNS = 17;  // 850 px: always covers the 800 px screen
+
+void DrawBlocksAndSpawn(void);
+void DrawBackTiles(void);
+void DrawGoalTiles(void);
+void DrawClockTiles(void);
+void DrawBlock2Tiles(void);
+
+// Float to int, truncated toward zero, saturating far outside int range.
+int TruncToInt(float value);
+int TruncToInt(double value);
