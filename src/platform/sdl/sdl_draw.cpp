@@ -1,0 +1,61 @@
+// Drawing pictures and boxes on the back screen.
+#include <cmath>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+void SetBlend(SDL_Texture* t, int transparent) {
+    // Opaque drawing copies the pixels as they are, alpha included.
+    SDL_SetTextureBlendMode(t, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+}  // namespace
+
+int DrawImage(int x, int y, int handle, int transparent) {
+    SDL_Renderer* r = SdlRenderer();
+    const SdlImage* img = SdlFindImage(handle);
+    if (!r || !img) return -1;
+    if (img->cell.w == 0 || img->cell.h == 0) return 0;
+    SetBlend(img->texture, transparent);
+    SDL_Rect dst = {x, y, img->cell.w, img->cell.h};
+    return SDL_RenderCopy(r, img->texture, &img->cell, &dst) == 0 ? 0 : -1;
+}
+
+// (x, y) is where the picture's point (centreX, centreY) lands; the picture
+// is scaled by `scale` and turned by `angle` radians about that point.
+int DrawImageEx(int x, int y, double centreX, double centreY, double scale, double angle, int handle,
+                int transparent, int mirror) {
+    SDL_Renderer* r = SdlRenderer();
+    const SdlImage* img = SdlFindImage(handle);
+    if (!r || !img) return -1;
+    if (img->cell.w == 0 || img->cell.h == 0) return 0;
+    SetBlend(img->texture, transparent);
+    SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (scale == 1.0 && angle == 0.0 && centreX == 0.0 && centreY == 0.0) {
+        SDL_Rect dst = {x, y, img->cell.w, img->cell.h};
+        return SDL_RenderCopyEx(r, img->texture, &img->cell, &dst, 0.0, nullptr, flip) == 0 ? 0 : -1;
+    }
+    SDL_FRect dst = {static_cast<float>(x - centreX * scale), static_cast<float>(y - centreY * scale),
+                     static_cast<float>(img->cell.w * scale), static_cast<float>(img->cell.h * scale)};
+    SDL_FPoint pivot = {static_cast<float>(centreX * scale), static_cast<float>(centreY * scale)};
+    double degrees = angle * 180.0 / M_PI;
+    return SDL_RenderCopyExF(r, img->texture, &img->cell, &dst, degrees, &pivot, flip) == 0 ? 0 : -1;
+}
+
+int FillBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
+    SDL_Renderer* r = SdlRenderer();
+    if (!r) return -1;
+    if (x2 <= x1 || y2 <= y1) return 0;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 255);
+    SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};
+    int rc = filled ? SDL_RenderFillRect(r, &box) : SDL_RenderDrawRect(r, &box);
+    return rc == 0 ? 0 : -1;
+}
+
+unsigned MakeColor(int red, int green, int blue) {
+    return (static_cast<unsigned>(red & 0xFF) << 16) | (static_cast<unsigned>(green & 0xFF) << 8) |
+           static_cast<unsigned>(blue & 0xFF);
+}

@@ -1,0 +1,19 @@
+// Test and benchmark access to the SDL platform's insides. The game never
+// includes this.
+#pragma once
+
+// Copies the back screen, 800 x 600 pixels of 0xAARRGGBB, row by row.
+int SdlReadBackScreen(unsigned* argb800x600);
+
+int SdlVsyncKept(void);
+double SdlMeasuredRefreshHz(void);          // 0 when not measured
+int SdlIsFullscreen(void);
+const char* SdlRendererName(void);
+
+// Text: how many strings were rasterised so far, and the font file a font
+// handle was opened from (-1: the default font).
+long SdlTextRasterCount(void);
+const char* SdlFontFile(int font);
+
+int SdlMixerOpen(void);
+int SdlSoundVoicesPlaying(int handle);

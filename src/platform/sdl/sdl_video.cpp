@@ -1,0 +1,315 @@
+// The window, the renderer, the persistent back screen and the 60 Hz
+// presentation clock.
+#include <SDL_image.h>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/common/platform_common.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_inspect.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+const int TARGET_HZ = 60;
+// The game's per-frame tuning assumes 60 presentations a second; a display
+// this close to it may keep its vsync, any other is paced by the clock.
+const double VSYNC_TOLERANCE_HZ = 1.0;
+const int VSYNC_WARMUP_PRESENTS = 3;
+const int VSYNC_MEASURED_PRESENTS = 10;
+// Behind by more than this many periods (a stall, a dragged window): start
+// the clock again from now rather than rushing frames to catch up.
+const int LATE_PERIODS = 4;
+// With vsync kept, the clock stops this short of its slot and lets the
+// display's own blank place the frame.
+const double VSYNC_SLACK_MS = 2.0;
+
+struct Settings {
+    int windowed;
+    int runWhenInactive;
+    char title[256];
+};
+
+struct Video {
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    SDL_Texture* back;
+    int started;
+    int closed;
+    int vsync;
+    double measuredHz;
+    Uint64 frequency;
+    Uint64 period;  // counter ticks per 1/60 s
+    Uint64 next;    // the next slot; 0 until the first presentation
+};
+
+Settings settings = {1, 1, "Tovak Action"};
+Video video;
+
+Uint64 Now() { return SDL_GetPerformanceCounter(); }
+
+// Sleeps until `deadline` on the performance counter: whole milliseconds
+// with SDL_Delay, the last part with nanosleep. Never spins.
+void SleepUntil(Uint64 deadline) {
+    for (;;) {
+        Uint64 now = Now();
+        if (now >= deadline) return;
+        double ms = static_cast<double>(deadline - now) * 1000.0 / static_cast<double>(video.frequency);
+        if (ms > 2.0) {
+            SDL_Delay(static_cast<Uint32>(ms - 1.0));
+        } else {
+            long ns = static_cast<long>(ms * 1e6);
+            if (ns <= 0) return;
+            timespec ts = {0, ns};
+            nanosleep(&ts, nullptr);
+        }
+    }
+}
+
+void WaitForNextSlot() {
+    Uint64 now = Now();
+    if (video.next == 0 || now > video.next + LATE_PERIODS * video.period) video.next = now;
+    Uint64 deadline = video.next;
+    if (video.vsync) {
+        Uint64 slack = static_cast<Uint64>(VSYNC_SLACK_MS * static_cast<double>(video.frequency) / 1000.0);
+        deadline = deadline > slack ? deadline - slack : 0;
+    }
+    SleepUntil(deadline);
+    video.next += video.period;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    const Uint32 wanted[] = {
+        SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC,
+        SDL_RENDERER_TARGETTEXTURE,
+        SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_SOFTWARE,
+    };
+    for (Uint32 flags : wanted) {
+        SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+        if (r) return r;
+    }
+    return nullptr;
+}
+
+// Presents a few blank frames and times them: vsync stays on only when the
+// display really runs at 60 Hz.
+void DecideVsync() {
+    SDL_RendererInfo info;
+    video.vsync = 0;
+    video.measuredHz = 0;
+    if (SDL_GetRendererInfo(video.renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) return;
+    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+    Uint64 start = 0;
+    for (int i = 0; i < VSYNC_WARMUP_PRESENTS + VSYNC_MEASURED_PRESENTS; ++i) {
+        if (i == VSYNC_WARMUP_PRESENTS) start = Now();
+        SDL_RenderClear(video.renderer);
+        SDL_RenderPresent(video.renderer);
+    }
+    double seconds = static_cast<double>(Now() - start) / static_cast<double>(video.frequency);
+    video.measuredHz = seconds > 0 ? VSYNC_MEASURED_PRESENTS / seconds : 1e9;
+    if (video.measuredHz >= TARGET_HZ - VSYNC_TOLERANCE_HZ && video.measuredHz <= TARGET_HZ + VSYNC_TOLERANCE_HZ) {
+        video.vsync = 1;
+    } else if (SDL_RenderSetVSync(video.renderer, 0) != 0) {
+        video.vsync = 0;  // the present still waits for the blank; the clock keeps the pace near 60
+    }
+}
+
+void Teardown() {
+    if (video.back) SDL_DestroyTexture(video.back);
+    if (video.renderer) SDL_DestroyRenderer(video.renderer);
+    if (video.window) SDL_DestroyWindow(video.window);
+    video = Video();
+}
+
+void ShowBox(const SDL_MessageBoxData& data, int* buttonId) {
+    // Before the start the video subsystem may not be up; the box needs it
+    // on some drivers. A failure only means no box can be shown.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_ShowMessageBox(&data, buttonId) != 0) *buttonId = -1;
+}
+
+}  // namespace
+
+// ---- settings and prompts ----
+
+void SetRunWhenInactive(int on) { settings.runWhenInactive = on ? 1 : 0; }
+
+void SetWindowTitle(const char* title) {
+    snprintf(settings.title, sizeof settings.title, "%s", title ? title : "");
+    if (video.window) SDL_SetWindowTitle(video.window, settings.title);
+}
+
+void SetWindowedMode(int windowed) { settings.windowed = windowed ? 1 : 0; }
+
+// The back screen is always 800 x 600 in 32-bit colour; the refresh rate
+// is the clock's business, not the display's.
+void SetScreenMode(int, int, int, int) {}
+
+int AskYesNo(const char* caption, const char* text) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
+    };
+    SDL_MessageBoxData data = {};
+    data.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    data.title = caption;
+    data.message = text;
+    data.numbuttons = 2;
+    data.buttons = buttons;
+    int id = -1;
+    ShowBox(data, &id);
+    return id == 1 ? 1 : 0;
+}
+
+void ShowNotice(const char* caption, const char* text) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
+    };
+    SDL_MessageBoxData data = {};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.title = caption;
+    data.message = text;
+    data.numbuttons = 1;
+    data.buttons = buttons;
+    int id = -1;
+    ShowBox(data, &id);
+}
+
+// ---- start and end ----
+
+int StartLibrary(void) {
+    if (video.started) return 0;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Full screen must not minimise when another window takes the focus,
+    // and a pad keeps working then, when the game runs unfocused.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, settings.runWhenInactive ? "1" : "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SetPlatformError("SDL: cannot start the video (%s)", SDL_GetError());
+        return -1;
+    }
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pads is fine
+
+    video.frequency = SDL_GetPerformanceFrequency();
+    video.period = video.frequency / TARGET_HZ;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    video.window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT, flags);
+    if (!video.window) {
+        SetPlatformError("SDL: cannot open the window (%s)", SDL_GetError());
+        Teardown();
+        return -1;
+    }
+    video.renderer = CreateRenderer(video.window);
+    if (!video.renderer) {
+        SetPlatformError("SDL: cannot create a renderer (%s)", SDL_GetError());
+        Teardown();
+        return -1;
+    }
+    DecideVsync();
+    video.back = SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT);
+    if (!video.back) {
+        SetPlatformError("SDL: cannot create the back screen (%s)", SDL_GetError());
+        Teardown();
+        return -1;
+    }
+    // Pictures drawn opaque leave their alpha in the back screen; it must
+    // not show through when the back screen reaches the window.
+    SDL_SetTextureBlendMode(video.back, SDL_BLENDMODE_NONE);
+    video.started = 1;
+    SdlApplyScaling();
+    SDL_SetRenderTarget(video.renderer, video.back);
+    ClearScreen();
+    SdlInputReset();
+    SdlSoundStartup();
+    return 0;
+}
+
+void EndLibrary(void) {
+    SdlSoundShutdown();
+    SdlTextShutdown();
+    SdlImagesShutdown();
+    SdlInputReset();
+    Teardown();
+    IMG_Quit();
+    SDL_Quit();
+    CloseAllTextFiles();
+}
+
+void SelectBackScreen(void) {
+    if (video.started) SDL_SetRenderTarget(video.renderer, video.back);
+}
+
+// ---- presentation ----
+
+int ClearScreen(void) {
+    if (!video.started) return -1;
+    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(video.renderer);
+    return 0;
+}
+
+int FlipScreen(void) {
+    if (!video.started || video.closed) return -1;
+    SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
+    SDL_SetRenderTarget(video.renderer, nullptr);
+    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(video.renderer);  // the letterbox bars
+    SDL_RenderCopy(video.renderer, video.back, nullptr, nullptr);
+    SDL_RenderPresent(video.renderer);
+    SDL_SetRenderTarget(video.renderer, target);
+    WaitForNextSlot();
+    return video.closed ? -1 : 0;
+}
+
+// ---- for the other files ----
+
+SDL_Renderer* SdlRenderer(void) { return video.started ? video.renderer : nullptr; }
+int SdlIsClosed(void) { return video.closed; }
+void SdlMarkClosed(void) { video.closed = 1; }
+int SdlRunWhenInactive(void) { return settings.runWhenInactive; }
+
+void SdlToggleFullscreen(void) {
+    if (!video.started) return;
+    settings.windowed = !settings.windowed;
+    SDL_SetWindowFullscreen(video.window, settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SdlApplyScaling();
+}
+
+// Letterboxed, whole-number scaling when the window can hold at least one
+// full copy of the picture; below that, plain fit-to-window.
+void SdlApplyScaling(void) {
+    if (!video.started) return;
+    SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
+    SDL_SetRenderTarget(video.renderer, nullptr);
+    SDL_RenderSetLogicalSize(video.renderer, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(video.renderer, &w, &h);
+    SDL_RenderSetIntegerScale(video.renderer,
+                              w >= BACK_SCREEN_WIDTH && h >= BACK_SCREEN_HEIGHT ? SDL_TRUE : SDL_FALSE);
+    SDL_SetRenderTarget(video.renderer, target);
+}
+
+// ---- inspection ----
+
+int SdlReadBackScreen(unsigned* argb) {
+    if (!video.started) return -1;
+    SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
+    SDL_SetRenderTarget(video.renderer, video.back);
+    int rc = SDL_RenderReadPixels(video.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb,
+                                  BACK_SCREEN_WIDTH * 4);
+    SDL_SetRenderTarget(video.renderer, target);
+    return rc == 0 ? 0 : -1;
+}
+
+int SdlVsyncKept(void) { return video.vsync; }
+double SdlMeasuredRefreshHz(void) { return video.measuredHz; }
+int SdlIsFullscreen(void) {
+    return video.window && (SDL_GetWindowFlags(video.window) & SDL_WINDOW_FULLSCREEN) ? 1 : 0;
+}
+const char* SdlRendererName(void) {
+    static SDL_RendererInfo info;
+    if (!video.renderer || SDL_GetRendererInfo(video.renderer, &info) != 0) return "";
+    return info.name;
+}
