@@ -72,3 +72,19 @@ int CountFrameDraws(int op, int handle) {
 }
 
 std::string RepoDataFolder(void) { return TOVAK_SOURCE_DIR; }
+
+static std::function<std::vector<int>(long long)> keyScript;
+
+static void ApplyKeyScript(long long tick, void*) {
+    if (keyScript) HoldKeys(keyScript(tick));
+}
+
+void SetKeyScript(std::function<std::vector<int>(long long tick)> script) {
+    keyScript = std::move(script);
+    FakeSetTickHook(ApplyKeyScript, nullptr);
+}
+
+void ClearKeyScript(void) {
+    keyScript = nullptr;
+    FakeSetTickHook(nullptr, nullptr);
+}

@@ -39,3 +39,10 @@ int CountFrameDraws(int op, int handle);
 
 // The repository's own data folder (media/ and MapData/).
 std::string RepoDataFolder(void);
+
+#include <functional>
+
+// Keys held at each presentation tick: the function gets the tick number
+// and returns the scan codes to hold for it.
+void SetKeyScript(std::function<std::vector<int>(long long tick)> script);
+void ClearKeyScript(void);
