@@ -1,0 +1,159 @@
+// Pictures and strips: loading, cell rules, mirroring, transparency.
+#include <string>
+#include <vector>
+
+#include "sdl_test_support.h"
+
+namespace {
+
+// Every pixel of the fixture has its own colour, so a drawn pixel tells
+// which source pixel it came from.
+unsigned Source(int x, int y) { return 0xFF000000u | (0x20u + x * 16) << 16 | (0x20u + y * 16) << 8 | 0x99u; }
+
+void WriteGrid(const std::string& path, int w, int h) {
+    std::vector<unsigned> px(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[y * w + x] = Source(x, y);
+    WritePng(path, w, h, px.data());
+}
+
+}  // namespace
+
+TEST_F(SdlTest, LoadedPictureDrawsUnscaledAndClipped) {
+    WriteGrid(Path("grid.png"), 6, 4);
+    int h = LoadImage("grid.png", 0);
+    ASSERT_GE(h, 0) << PlatformError();
+    ASSERT_EQ(DrawImage(100, 200, h, 1), 0);
+    ASSERT_EQ(DrawImage(-1, -1, h, 1), 0);
+    ASSERT_EQ(DrawImage(795, 597, h, 1), 0);
+    ReadScreen();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(Pixel(100 + x, 200 + y), Source(x, y) & 0xFFFFFF) << x << "," << y;
+    EXPECT_EQ(Pixel(106, 200), 0u);
+    EXPECT_EQ(Pixel(100, 204), 0u);
+    EXPECT_EQ(Pixel(0, 0), Source(1, 1) & 0xFFFFFF);
+    EXPECT_EQ(Pixel(799, 599), Source(4, 2) & 0xFFFFFF);
+}
+
+TEST_F(SdlTest, StripCellsAreCutLeftToRightThenTopToBottom) {
+    WriteGrid(Path("strip.png"), 6, 4);
+    int cells[6];
+    ASSERT_EQ(LoadImageStrip("strip.png", 6, 3, 2, 2, 2, cells, 0), 0) << PlatformError();
+    for (int i = 0; i < 6; ++i) DrawImage(10 * i, 0, cells[i], 1);
+    ReadScreen();
+    for (int i = 0; i < 6; ++i) {
+        int sx = (i % 3) * 2, sy = (i / 3) * 2;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_EQ(Pixel(10 * i + x, y), Source(sx + x, sy + y) & 0xFFFFFF) << "cell " << i;
+        EXPECT_EQ(Pixel(10 * i + 2, 0), 0u) << "cell " << i << " is wider than 2";
+        EXPECT_EQ(Pixel(10 * i, 2), 0u) << "cell " << i << " is taller than 2";
+    }
+}
+
+TEST_F(SdlTest, StripOfASmallerPictureCutsCellsAtItsEdge) {
+    // 5 x 3 holds 2.5 x 1.5 cells of 2 x 2.
+    WriteGrid(Path("small.png"), 5, 3);
+    int cells[6];
+    ASSERT_EQ(LoadImageStrip("small.png", 6, 3, 2, 2, 2, cells, 0), 0) << PlatformError();
+    DrawImage(0, 0, cells[2], 1);   // one column wide
+    DrawImage(10, 0, cells[5], 1);  // one pixel
+    DrawImage(20, 0, cells[4], 1);  // two wide, one high
+    ReadScreen();
+    EXPECT_EQ(Pixel(0, 0), Source(4, 0) & 0xFFFFFF);
+    EXPECT_EQ(Pixel(0, 1), Source(4, 1) & 0xFFFFFF);
+    EXPECT_EQ(Pixel(1, 0), 0u);
+    EXPECT_EQ(Pixel(10, 0), Source(4, 2) & 0xFFFFFF);
+    EXPECT_EQ(Pixel(11, 0), 0u);
+    EXPECT_EQ(Pixel(10, 1), 0u);
+    EXPECT_EQ(Pixel(21, 0), Source(3, 2) & 0xFFFFFF);
+    EXPECT_EQ(Pixel(20, 1), 0u);
+}
+
+TEST_F(SdlTest, StripOfALargerPictureUsesItsTopLeftCells) {
+    WriteGrid(Path("large.png"), 6, 4);
+    int cells[2];
+    ASSERT_EQ(LoadImageStrip("large.png", 2, 2, 1, 2, 2, cells, 0), 0) << PlatformError();
+    DrawImage(0, 0, cells[1], 1);
+    ReadScreen();
+    EXPECT_EQ(Pixel(0, 0), Source(2, 0) & 0xFFFFFF);
+    EXPECT_EQ(Pixel(1, 1), Source(3, 1) & 0xFFFFFF);
+    EXPECT_EQ(Pixel(2, 0), 0u);
+}
+
+TEST_F(SdlTest, LoadFailuresNameTheFileAndTheReason) {
+    WriteGrid(Path("fifty.png"), 50, 50);
+    WriteGrid(Path("wide.png"), 51, 50);
+    WriteFile(Path("junk.png"), "this is not a picture");
+    int cells[2];
+    EXPECT_EQ(LoadImageStrip("fifty.png", 2, 2, 1, 50, 50, cells, 0), -1);
+    EXPECT_NE(std::string(PlatformError()).find("fifty.png: picture is 50 px wide"), std::string::npos)
+        << PlatformError();
+    EXPECT_EQ(LoadImageStrip("wide.png", 2, 2, 1, 50, 50, cells, 0), 0) << PlatformError();
+
+    EXPECT_EQ(LoadImage("media\\missing.png", 0), -1);
+    EXPECT_NE(std::string(PlatformError()).find("media/missing.png: file not found"), std::string::npos)
+        << PlatformError();
+    EXPECT_EQ(LoadImageStrip("junk.png", 2, 2, 1, 2, 2, cells, 0), -1);
+    EXPECT_NE(std::string(PlatformError()).find("junk.png: not a picture"), std::string::npos) << PlatformError();
+}
+
+TEST_F(SdlTest, MirrorFlipsWithinTheSameRectangle) {
+    WriteGrid(Path("grid.png"), 6, 4);
+    int cells[2];
+    ASSERT_EQ(LoadImageStrip("grid.png", 2, 2, 1, 3, 4, cells, 0), 0) << PlatformError();
+    ASSERT_EQ(DrawImageEx(50, 60, 0, 0, 1.0, 0.0, cells[1], 1, 1), 0);
+    ASSERT_EQ(DrawImageEx(70, 60, 0, 0, 1.0, 0.0, cells[1], 1, 0), 0);
+    ReadScreen();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(Pixel(50 + x, 60 + y), Source(3 + 2 - x, y) & 0xFFFFFF) << x << "," << y;
+            EXPECT_EQ(Pixel(70 + x, 60 + y), Source(3 + x, y) & 0xFFFFFF) << x << "," << y;
+        }
+    EXPECT_EQ(Pixel(49, 60), 0u);
+    EXPECT_EQ(Pixel(53, 60), 0u);
+}
+
+TEST_F(SdlTest, TransparencyDecidesWhetherAlphaCounts) {
+    // Clear, half and solid pixels; the clear one still holds a colour.
+    const unsigned px[3] = {0x00FF0000u, 0x80FFFFFFu, 0xFF00FF00u};
+    WritePng(Path("alpha.png"), 3, 1, px);
+    int h = LoadImage("alpha.png", 0);
+    ASSERT_GE(h, 0) << PlatformError();
+    FillBox(0, 0, 800, 600, 0x0000FF, 1);
+    DrawImage(10, 10, h, 1);
+    DrawImage(10, 20, h, 0);
+    DrawImageEx(10, 30, 0, 0, 1.0, 0.0, h, 1, 1);
+    ReadScreen();
+    EXPECT_EQ(Pixel(10, 10), 0x0000FFu);  // clear: the background shows
+    unsigned half = Pixel(11, 10);
+    EXPECT_NEAR(static_cast<int>(half >> 16), 0x80, 2);
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), 0xFF, 2);
+    EXPECT_EQ(Pixel(12, 10), 0x00FF00u);
+
+    EXPECT_EQ(Pixel(10, 20), 0xFF0000u);  // drawn opaque: its own colour
+    EXPECT_EQ(Pixel(11, 20), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(12, 20), 0x00FF00u);
+
+    EXPECT_EQ(Pixel(10, 30), 0x00FF00u);
+    EXPECT_EQ(Pixel(12, 30), 0x0000FFu);
+}
+
+TEST_F(SdlTest, OpaqueDrawingLeavesNoHoleInThePresentedPicture) {
+    const unsigned px[1] = {0x00FF0000u};
+    WritePng(Path("clear.png"), 1, 1, px);
+    int h = LoadImage("clear.png", 0);
+    ASSERT_GE(h, 0) << PlatformError();
+    DrawImage(0, 0, h, 0);
+    ASSERT_EQ(FlipScreen(), 0);
+    // The window shows the back screen as it is: its alpha is not blended
+    // with the bars behind it.
+    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    if (!r) GTEST_SKIP() << "no window renderer to read";
+    SDL_SetRenderTarget(r, nullptr);
+    unsigned out = 0;
+    SDL_Rect one = {0, 0, 1, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &out, 4), 0);
+    SelectBackScreen();
+    EXPECT_EQ(out & 0xFFFFFF, 0xFF0000u);
+}
