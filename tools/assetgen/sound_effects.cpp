@@ -33,8 +33,9 @@ struct EffectPart {
 };
 
 const EffectPart kEffectParts[] = {
-    // A quick rising sweep, like a spring.
-    {"jump", 0.0, Square(0.5, 260, 780, 0.13, {0.002, 0.2, 0.8, 0.06}, 0.8)},
+    // A quick rising sweep, like a spring; it fades fast because the player
+    // jumps all the time.
+    {"jump", 0.0, Square(0.5, 260, 780, 0.13, {0.002, 0.04, 0.3, 0.05}, 0.8)},
     // The player's shot: a bright falling zap over a puff of hiss.
     {"gun", 0.0, Square(0.125, 1600, 220, 0.1, {0.001, 0.06, 0.0, 0.02}, 0.7)},
     {"gun", 0.0, Noise(12000, 6000, 0.04, {0.0005, 0.02, 0.0, 0.01}, 0.45, 0x51u)},
@@ -55,8 +56,8 @@ const EffectPart kEffectParts[] = {
     {"time2", 0.0, Square(0.5, 1318.5, 1318.5, 0.09, {0.001, 0.04, 0.0, 0.02}, 0.8)},
     {"time2", 0.0, Noise(kSampleRate, kSampleRate, 0.004, {0.0005, 0.002, 0.0, 0.002}, 0.5, 0x62u)},
     // Time over: two low squares a half step apart beat against each other.
-    {"time3", 0.0, Square(0.5, 196, 196, 0.9, {0.005, 0.5, 0.85, 0.08}, 0.5)},
-    {"time3", 0.0, Square(0.25, 207.65, 207.65, 0.9, {0.005, 0.5, 0.85, 0.08}, 0.5)},
+    {"time3", 0.0, Square(0.5, 196, 196, 0.9, {0.005, 0.3, 0.55, 0.08}, 0.5)},
+    {"time3", 0.0, Square(0.25, 207.65, 207.65, 0.9, {0.005, 0.3, 0.55, 0.08}, 0.5)},
 };
 
 }  // namespace

@@ -26,14 +26,14 @@ const SoundFile kSoundFiles[] = {
     {"titlecall2.wav", &kNameCallSting, nullptr, -4.0},
     {"clear.wav", &kClearFanfare, nullptr, -4.0},
     {"miss.wav", &kMissJingle, nullptr, -4.0},
-    {"jump.wav", nullptr, "jump", -3.0},
+    {"jump.wav", nullptr, "jump", -4.0},
     {"gun.wav", nullptr, "gun", -3.0},
     {"gun2.wav", nullptr, "gun2", -3.0},
     {"gun3.wav", nullptr, "gun3", -3.0},
     {"select.wav", nullptr, "select", -3.0},
     {"time1.wav", nullptr, "time1", -3.0},
     {"time2.wav", nullptr, "time2", -3.0},
-    {"time3.wav", nullptr, "time3", -3.0},
+    {"time3.wav", nullptr, "time3", -5.0},
 };
 
 bool ToPcm(const Mix& mix, double peakDb, std::vector<int16_t>& pcm, std::string& error) {
