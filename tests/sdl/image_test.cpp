@@ -148,12 +148,41 @@ TEST_F(SdlTest, OpaqueDrawingLeavesNoHoleInThePresentedPicture) {
     ASSERT_EQ(FlipScreen(), 0);
     // The window shows the back screen as it is: its alpha is not blended
     // with the bars behind it.
-    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1));
-    if (!r) GTEST_SKIP() << "no window renderer to read";
-    SDL_SetRenderTarget(r, nullptr);
-    unsigned out = 0;
-    SDL_Rect one = {0, 0, 1, 1};
-    ASSERT_EQ(SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &out, 4), 0);
-    SelectBackScreen();
-    EXPECT_EQ(out & 0xFFFFFF, 0xFF0000u);
+    ReadWindow();
+    EXPECT_EQ(window[0], 0xFF0000u);
+}
+
+// A frame presented twice is copied once; whatever is drawn after that
+// must still reach the window at the next flip.
+TEST_F(SdlTest, EveryKindOfDrawingReachesTheWindow) {
+    const unsigned px[4] = {0xFFFF8000u, 0xFF0080FFu, 0xFF00FF80u, 0xFFFFFFFFu};
+    WritePng(Path("four.png"), 4, 1, px);
+    int image = LoadImage("four.png", 0);
+    int font = CreateFontHandle("メイリオ", 20, -1, 2, -1, -1, 0, -1);
+    ASSERT_GE(image, 0) << PlatformError();
+    const struct {
+        const char* name;
+        void (*draw)(int image, int font);
+    } draws[] = {
+        {"FillBox", [](int, int) { FillBox(5, 5, 60, 60, 0x336699, 1); }},
+        {"DrawImage", [](int i, int) { DrawImage(100, 100, i, 1); }},
+        {"DrawImageEx", [](int i, int) { DrawImageEx(200, 100, 0, 0, 1.0, 0.0, i, 1, 1); }},
+        {"DrawTextWithFont", [](int, int f) { DrawTextWithFont(300, 300, "あいう", 0xFFFFFF, f, 0, 0); }},
+        {"DrawFormattedText", [](int, int) { DrawFormattedText(300, 400, 0xFFFF00, "%d", 42); }},
+        {"ClearScreen", [](int, int) { ClearScreen(); }},
+    };
+    for (const auto& d : draws) {
+        SCOPED_TRACE(d.name);
+        ASSERT_EQ(FlipScreen(), 0);
+        ASSERT_EQ(FlipScreen(), 0);
+        ReadWindow();
+        std::vector<unsigned> before = window;
+        d.draw(image, font);
+        ASSERT_EQ(FlipScreen(), 0);
+        ReadWindow();
+        ReadScreen();
+        for (unsigned& p : screen) p &= 0xFFFFFF;
+        EXPECT_NE(window, before);
+        EXPECT_EQ(window, screen);
+    }
 }

@@ -18,6 +18,7 @@ void SdlTest::SetUp() {
     ASSERT_EQ(StartLibrary(), 0) << PlatformError();
     SelectBackScreen();
     screen.assign(800 * 600, 0);
+    window.assign(800 * 600, 0);
 }
 
 void SdlTest::TearDown() {
@@ -34,6 +35,19 @@ void SdlTest::Restart() {
 }
 
 void SdlTest::ReadScreen() { ASSERT_EQ(SdlReadBackScreen(screen.data()), 0); }
+
+void SdlTest::ReadWindow() {
+    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    ASSERT_NE(r, nullptr);
+    SDL_Texture* back = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, nullptr);
+    window.assign(800 * 600, 0);
+    SDL_Rect all = {0, 0, 800, 600};
+    int rc = SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_ARGB8888, window.data(), 800 * 4);
+    SDL_SetRenderTarget(r, back);
+    ASSERT_EQ(rc, 0) << SDL_GetError();
+    for (unsigned& p : window) p &= 0xFFFFFF;
+}
 
 int SdlTest::CountPixels(int x1, int y1, int x2, int y2, bool (*test)(unsigned)) const {
     int n = 0;

@@ -21,10 +21,13 @@ protected:
     // Reads the back screen; Pixel() then gives 0xRRGGBB of what was read.
     void ReadScreen();
     unsigned Pixel(int x, int y) const { return screen[y * 800 + x] & 0xFFFFFF; }
+    // What the window shows, read the same way into `window`.
+    void ReadWindow();
     int CountPixels(int x1, int y1, int x2, int y2, bool (*test)(unsigned rgb)) const;
 
     std::string folder;
     std::vector<unsigned> screen;
+    std::vector<unsigned> window;
 };
 
 // Writes a w x h picture of 0xAARRGGBB pixels as a PNG file.

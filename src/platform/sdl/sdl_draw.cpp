@@ -18,6 +18,7 @@ int DrawImage(int x, int y, int handle, int transparent) {
     const SdlImage* img = SdlFindImage(handle);
     if (!r || !img) return -1;
     if (img->cell.w == 0 || img->cell.h == 0) return 0;
+    SdlMarkChanged();
     SetBlend(img->texture, transparent);
     SDL_Rect dst = {x, y, img->cell.w, img->cell.h};
     return SDL_RenderCopy(r, img->texture, &img->cell, &dst) == 0 ? 0 : -1;
@@ -31,6 +32,7 @@ int DrawImageEx(int x, int y, double centreX, double centreY, double scale, doub
     const SdlImage* img = SdlFindImage(handle);
     if (!r || !img) return -1;
     if (img->cell.w == 0 || img->cell.h == 0) return 0;
+    SdlMarkChanged();
     SetBlend(img->texture, transparent);
     SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (scale == 1.0 && angle == 0.0 && centreX == 0.0 && centreY == 0.0) {
@@ -48,6 +50,7 @@ int FillBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
     SDL_Renderer* r = SdlRenderer();
     if (!r) return -1;
     if (x2 <= x1 || y2 <= y1) return 0;
+    SdlMarkChanged();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 255);
     SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};

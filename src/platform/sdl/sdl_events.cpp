@@ -26,6 +26,7 @@ bool HandleWindowKey(const SDL_KeyboardEvent& key) {
 void HandleWindowEvent(const SDL_WindowEvent& window) {
     if (window.event == SDL_WINDOWEVENT_CLOSE) SdlMarkClosed();
     if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlApplyScaling();
+    if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED || window.event == SDL_WINDOWEVENT_EXPOSED) SdlMarkChanged();
     // Key releases that happen elsewhere never reach us: forget the keys
     // rather than leave one stuck down.
     if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) SdlInputReleaseAllKeys();

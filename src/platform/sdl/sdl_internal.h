@@ -12,6 +12,9 @@ int SdlIsClosed(void);
 void SdlMarkClosed(void);
 void SdlToggleFullscreen(void);
 void SdlApplyScaling(void);               // after the window changed size
+// Something was drawn on the back screen, or the window lost its picture:
+// the next FlipScreen must really present.
+void SdlMarkChanged(void);
 int SdlRunWhenInactive(void);
 
 // sdl_events.cpp

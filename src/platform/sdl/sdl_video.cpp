@@ -37,6 +37,7 @@ struct Video {
     int started;
     int closed;
     int vsync;
+    int changed;  // drawn on since the last presentation
     double measuredHz;
     Uint64 frequency;
     Uint64 period;  // counter ticks per 1/60 s
@@ -112,6 +113,16 @@ void DecideVsync() {
     } else if (SDL_RenderSetVSync(video.renderer, 0) != 0) {
         video.vsync = 0;  // the present still waits for the blank; the clock keeps the pace near 60
     }
+}
+
+void Present() {
+    SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
+    SDL_SetRenderTarget(video.renderer, nullptr);
+    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(video.renderer);  // the letterbox bars
+    SDL_RenderCopy(video.renderer, video.back, nullptr, nullptr);
+    SDL_RenderPresent(video.renderer);
+    SDL_SetRenderTarget(video.renderer, target);
 }
 
 void Teardown() {
@@ -245,20 +256,19 @@ void SelectBackScreen(void) {
 
 int ClearScreen(void) {
     if (!video.started) return -1;
+    video.changed = 1;
     SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
     SDL_RenderClear(video.renderer);
     return 0;
 }
 
+// Each pass of the game presents the same finished frame twice; the second
+// time the window already shows it, so only the wait is needed. That
+// halves the copying on a machine without a GPU.
 int FlipScreen(void) {
     if (!video.started || video.closed) return -1;
-    SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
-    SDL_SetRenderTarget(video.renderer, nullptr);
-    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(video.renderer);  // the letterbox bars
-    SDL_RenderCopy(video.renderer, video.back, nullptr, nullptr);
-    SDL_RenderPresent(video.renderer);
-    SDL_SetRenderTarget(video.renderer, target);
+    if (video.changed) Present();
+    video.changed = 0;
     WaitForNextSlot();
     return video.closed ? -1 : 0;
 }
@@ -268,6 +278,7 @@ int FlipScreen(void) {
 SDL_Renderer* SdlRenderer(void) { return video.started ? video.renderer : nullptr; }
 int SdlIsClosed(void) { return video.closed; }
 void SdlMarkClosed(void) { video.closed = 1; }
+void SdlMarkChanged(void) { video.changed = 1; }
 int SdlRunWhenInactive(void) { return settings.runWhenInactive; }
 
 void SdlToggleFullscreen(void) {
@@ -275,6 +286,7 @@ void SdlToggleFullscreen(void) {
     settings.windowed = !settings.windowed;
     SDL_SetWindowFullscreen(video.window, settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SdlApplyScaling();
+    video.changed = 1;
 }
 
 // Letterboxed, whole-number scaling when the window can hold at least one
