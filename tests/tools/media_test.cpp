@@ -52,7 +52,7 @@ const PictureCase kCases[] = {
     {"life5.png", 110, 22, SEE_THROUGH, 10, false},
     {"life6.png", 130, 22, SEE_THROUGH, 10, false},
     {"life7.png", 150, 22, SEE_THROUGH, 10, false},
-    {"life100.png", 56, 22, SEE_THROUGH, 10, false},
+    {"life100.png", 68, 22, SEE_THROUGH, 10, false},
     {"arrow.png", 24, 30, SEE_THROUGH, 0, false},
     {"time0.png", 100, 100, SEE_THROUGH, 0, false},
     {"time1.png", 100, 100, SEE_THROUGH, 0, false},

@@ -2,6 +2,7 @@
 // text is drawn over the HUD band, so it is a dark glass panel; the icons
 // and numerals carry their own ink outline so they read over the sky, the
 // bricks and the enemies alike.
+#include <cmath>
 #include <string>
 
 #include "grid.h"
@@ -39,16 +40,21 @@ const char* kEmptyHeart[] = {
     "....k....",
 };
 
-// Easy's lives never run out.
-const char* kInfinity[] = {
-    ".kkkk...kkkk.",
-    "kyyyyk.kyyyyk",
-    "kyk.kykyk.kyk",
-    "kyk..kyk..kyk",
-    "kyk.kykyk.kyk",
-    "kyyyyk.kyyyyk",
-    ".kkkk...kkkk.",
-};
+// Easy's lives never run out: an infinity sign traced on the grid (a
+// lemniscate, its loops made rounder), inked like the hearts.
+Picture InfinitySign() {
+    constexpr int kCols = 19, kRows = 10;
+    Picture g = NewPicture(kCols, kRows, Rgba{0, 0, 0, 0});
+    for (int i = 0; i < 720; ++i) {
+        double t = i * 3.14159265358979 / 360.0;
+        double d = 1.0 + std::sin(t) * std::sin(t);
+        double x = 7.0 * std::cos(t) / d;
+        double y = 1.3 * 7.0 * std::sin(t) * std::cos(t) / d;
+        SetPixel(g, static_cast<int>(std::lround(9.0 + x)), static_cast<int>(std::lround(4.5 + y)), Pal('y'));
+    }
+    AddOutline(g, Pal('k'), 1);
+    return Scaled(g, kPixel);
+}
 
 // Digits of the countdown, 6 × 9 cells (the one narrower).
 const char* kDigits[10][9] = {
@@ -118,9 +124,9 @@ Picture MakeLifeIcon(int lives) {
     constexpr int kTop = (kHeight - 18) / 2;
     Picture heart = Scaled(GridPicture(kHeart, 9, 9, "heart"), kPixel);
     if (lives == 100) {
-        Picture p = NewPicture(kMargin + kStep + 26, kHeight, Rgba{0, 0, 0, 0});
+        Picture p = NewPicture(kMargin + kStep + 38, kHeight, Rgba{0, 0, 0, 0});
         DrawOver(p, heart, kMargin, kTop);
-        DrawOver(p, GridPicture(kInfinity, 13, 7, "infinity"), kMargin + kStep, kTop + 2, kPixel);
+        DrawOver(p, InfinitySign(), kMargin + kStep, 0);
         return p;
     }
     if (lives <= 0) {

@@ -62,7 +62,7 @@ Picture MockPlay(const std::vector<SheetItem>& items) {
     cell("chara02.png", 1, 330, 450);
     cell("chara03.png", 0, 480, 450);
     DrawOver(p, Find(items, "gun1.png"), 420, 450);
-    cell("chara04.png", 0, 580, 250);
+    cell("chara04.png", 0, 430, 250);
     cell("block3.png", 0, 130, 300);
     cell("chara02.png", 0, 230, 300);
     DrawOver(p, Find(items, "up.png"), 0, 0);
@@ -90,9 +90,11 @@ Picture MockTitle(const std::vector<SheetItem>& items) {
 }  // namespace
 
 bool WriteSheet(const std::vector<SheetItem>& items, const char* path) {
-    std::vector<SheetItem> all = items;
+    // The mock screens first: they are what a player sees.
+    std::vector<SheetItem> all;
     all.push_back(SheetItem{"mock: play frame", MockPlay(items)});
     all.push_back(SheetItem{"mock: title with menu", MockTitle(items)});
+    all.insert(all.end(), items.begin(), items.end());
 
     // Lay the entries out in rows, left to right.
     struct Place {
