@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ constexpr int kGateOffset = 9;
 struct StageCase {
   int number;
 };
+
+void PrintTo(const StageCase& c, std::ostream* os) { *os << "stage" << c.number; }
 
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
