@@ -125,6 +125,9 @@ void Present() {
     SDL_SetRenderTarget(video.renderer, target);
 }
 
+// A player in full screen has no use for the pointer over the picture.
+void ShowCursorForMode() { SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE); }
+
 void Teardown() {
     if (video.back) SDL_DestroyTexture(video.back);
     if (video.renderer) SDL_DestroyRenderer(video.renderer);
@@ -229,6 +232,7 @@ int StartLibrary(void) {
     // not show through when the back screen reaches the window.
     SDL_SetTextureBlendMode(video.back, SDL_BLENDMODE_NONE);
     video.started = 1;
+    ShowCursorForMode();
     SdlApplyScaling();
     SDL_SetRenderTarget(video.renderer, video.back);
     ClearScreen();
@@ -285,6 +289,7 @@ void SdlToggleFullscreen(void) {
     if (!video.started) return;
     settings.windowed = !settings.windowed;
     SDL_SetWindowFullscreen(video.window, settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    ShowCursorForMode();
     SdlApplyScaling();
     video.changed = 1;
 }
