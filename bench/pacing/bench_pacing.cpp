@@ -79,10 +79,10 @@ int main(int argc, char** argv) {
         Clock::time_point now = Clock::now();
         if (passes > 0) intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
-        if (std::chrono::duration<double>(now - start).count() >= seconds) break;
         DrawFrame(passes, font);
         FlipScreen();
         ++passes;
+        if (std::chrono::duration<double>(now - start).count() >= seconds) break;
     }
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     double cpu = CpuSeconds() - cpuStart;
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
            Percentile(intervals, 0.99), intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end()));
     printf("cpu %.2f s = %.1f%% of one core\n", cpu, 100 * cpu / wall);
     if (shot) {
-        // The back screen as the last pass left it.
+        // The back screen as the last pass drew it.
         static unsigned argb[800 * 600];
         SdlReadBackScreen(argb);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb, 800, 600, 32, 800 * 4, SDL_PIXELFORMAT_ARGB8888);
