@@ -68,6 +68,24 @@ TEST_F(SdlTest, NoTwoKeysShareAScanCode) {
     }
 }
 
+TEST_F(SdlTest, ATapWithinOnePumpIsSeenForOnePump) {
+    PushKey(SDL_SCANCODE_SPACE, true);
+    PushKey(SDL_SCANCODE_SPACE, false);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(IsKeyDown(KEY_SPACE), 1);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(IsKeyDown(KEY_SPACE), 0);
+
+    // Released, then pressed again in one pump: still down afterwards.
+    PushKey(SDL_SCANCODE_Z, true);
+    ASSERT_EQ(PumpMessages(), 0);
+    PushKey(SDL_SCANCODE_Z, false);
+    PushKey(SDL_SCANCODE_Z, true);
+    ASSERT_EQ(PumpMessages(), 0);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(IsKeyDown(KEY_Z), 1);
+}
+
 TEST_F(SdlTest, LosingTheFocusReleasesHeldKeys) {
     PushKey(SDL_SCANCODE_RIGHT, true);
     ASSERT_EQ(PumpMessages(), 0);

@@ -63,6 +63,7 @@ void SdlHandleEvent(const SDL_Event& e) {
 
 int PumpMessages(void) {
     if (!SdlRenderer()) return -1;
+    SdlInputBeginPump();
     SDL_Event e;
     while (SDL_PollEvent(&e)) SdlHandleEvent(e);
     return SdlIsClosed() ? -1 : 0;

@@ -22,6 +22,10 @@ struct Pad {
 };
 
 char keys[256];
+// A tap shorter than a frame would go down and up within one pump and the
+// game would never see it: such a key stays down until the next pump.
+char pressedThisPump[256];
+char releaseAtNextPump[256];
 Pad pad = {nullptr, nullptr, -1};
 
 int DirectionBits(int x, int y, int hat) {
@@ -75,16 +79,36 @@ void ClosePad() {
 
 }  // namespace
 
-void SdlInputReset(void) {
+void SdlInputReleaseAllKeys(void) {
     memset(keys, 0, sizeof keys);
+    memset(pressedThisPump, 0, sizeof pressedThisPump);
+    memset(releaseAtNextPump, 0, sizeof releaseAtNextPump);
+}
+
+void SdlInputReset(void) {
+    SdlInputReleaseAllKeys();
     ClosePad();
 }
 
-void SdlInputReleaseAllKeys(void) { memset(keys, 0, sizeof keys); }
+void SdlInputBeginPump(void) {
+    for (int k = 0; k < 256; ++k)
+        if (releaseAtNextPump[k]) keys[k] = 0;
+    memset(pressedThisPump, 0, sizeof pressedThisPump);
+    memset(releaseAtNextPump, 0, sizeof releaseAtNextPump);
+}
 
 void SdlInputKey(SDL_Scancode code, int down) {
     int game = SdlGameScanCode(code);
-    if (game) keys[game] = down ? 1 : 0;
+    if (!game) return;
+    if (down) {
+        keys[game] = 1;
+        pressedThisPump[game] = 1;
+        releaseAtNextPump[game] = 0;
+    } else if (pressedThisPump[game]) {
+        releaseAtNextPump[game] = 1;
+    } else {
+        keys[game] = 0;
+    }
 }
 
 void SdlInputDeviceAdded(int deviceIndex) {

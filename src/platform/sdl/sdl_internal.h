@@ -22,6 +22,7 @@ void SdlHandleEvent(const SDL_Event& event);
 
 // sdl_input.cpp
 void SdlInputReset(void);                 // keys up, pad closed
+void SdlInputBeginPump(void);            // before the events of one pump
 void SdlInputKey(SDL_Scancode code, int down);
 void SdlInputReleaseAllKeys(void);
 void SdlInputDeviceAdded(int deviceIndex);
