@@ -71,3 +71,17 @@ void WriteFixtureData(const std::string& folder) {
     }
     for (int n = 1; n <= 10; ++n) WriteStageFile(folder, n, FlatStage(40 + n));
 }
+
+const std::string& FixtureDataFolder(void) {
+    static const std::string folder = [] {
+        std::string f = MakeTempDataFolder();
+        WriteFixtureData(f);
+        return f;
+    }();
+    return folder;
+}
+
+void FixtureGame::SetUp() {
+    ResetWorld(folder);
+    ClearKeyScript();
+}

@@ -11,3 +11,14 @@ const std::vector<std::string>& MediaFileNames(void);
 // Writes all 53 files into folder/media and ten flat stages into
 // folder/MapData.
 void WriteFixtureData(const std::string& folder);
+
+// One fixture data folder per test run, written on first use.
+const std::string& FixtureDataFolder(void);
+
+// Base for tests that start the game on the fixture data.
+#include <gtest/gtest.h>
+class FixtureGame : public ::testing::Test {
+protected:
+    void SetUp() override;
+    std::string folder = FixtureDataFolder();
+};

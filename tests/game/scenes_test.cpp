@@ -14,15 +14,10 @@
 
 namespace {
 
-class Scenes : public ::testing::Test {
+class Scenes : public FixtureGame {
 protected:
-    static void SetUpTestSuite() {
-        folder = new std::string(MakeTempDataFolder());
-        WriteFixtureData(*folder);
-    }
     void SetUp() override {
-        ResetWorld(*folder);
-        ClearKeyScript();
+        FixtureGame::SetUp();
         ASSERT_EQ(GameStartUp(), 0);
     }
     // Runs passes of the main loop with these keys held.
@@ -65,9 +60,7 @@ protected:
         Passes(1);
     }
     int Plays(int handle) { return FakePlayCount(handle); }
-    static std::string* folder;
 };
-std::string* Scenes::folder;
 
 TEST_F(Scenes, MenuWrapsMovesOncePerPressAndBothKeysCancel) {
     std::vector<int> arrowY;
@@ -122,7 +115,7 @@ TEST_F(Scenes, LivesAfterMissesByDifficulty) {
         {3, 1, {1}},
     };
     for (const Case& c : cases) {
-        ResetWorld(*folder);
+        ResetWorld(folder);
         ASSERT_EQ(GameStartUp(), 0);
         StartGame(c.downs);
         int misses = 0;
@@ -209,7 +202,7 @@ TEST_F(Scenes, LaterOutcomesOfAPassWin) {
     EXPECT_EQ(GameState.scene, SCENE_CLEAR);
 
     // The goal and the time-up in one pass: the time-up wins.
-    ResetWorld(*folder);
+    ResetWorld(folder);
     ASSERT_EQ(GameStartUp(), 0);
     StartGame(1);
     PlayerState.x = 5000;
@@ -218,7 +211,7 @@ TEST_F(Scenes, LaterOutcomesOfAPassWin) {
     EXPECT_EQ(GameState.scene, SCENE_TIMEUP);
 
     // Escape in that pass restarts the stage instead.
-    ResetWorld(*folder);
+    ResetWorld(folder);
     ASSERT_EQ(GameStartUp(), 0);
     StartGame(1);
     PutEnemyOnPlayer();

@@ -15,19 +15,7 @@
 
 namespace {
 
-class Shell : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        folder = new std::string(MakeTempDataFolder());
-        WriteFixtureData(*folder);
-    }
-    void SetUp() override {
-        ResetWorld(*folder);
-        ClearKeyScript();
-    }
-    static std::string* folder;
-};
-std::string* Shell::folder;
+class Shell : public FixtureGame {};
 
 TEST_F(Shell, EachPassPresentsTwiceAndACloseEndsWithZero) {
     GameState.scene = 7;  // not a scene: passes only clear and present
@@ -67,7 +55,7 @@ TEST_F(Shell, PromptAnswersChooseTheMode) {
     EXPECT_EQ(FakePromptCount(), 1);
     EXPECT_STREQ(FakePromptCaption(0), "起動オプション");
     EXPECT_EQ(FakeWindowedMode(), 1);
-    ResetWorld(*folder);
+    ResetWorld(folder);
     FakeSetPromptAnswer(0);
     ASSERT_EQ(GameStartUp(), 0);
     EXPECT_EQ(FakePromptCount(), 2);
@@ -96,10 +84,10 @@ TEST_F(Shell, AnyMissingFileStopsStartUpNamingIt) {
     for (int n = 1; n <= 10; ++n) files.push_back("MapData/stage" + std::to_string(n) + ".txt");
     ASSERT_EQ(files.size(), 63u);
     for (const std::string& f : files) {
-        std::string path = *folder + "/" + f;
+        std::string path = folder + "/" + f;
         std::string moved = path + ".away";
         ASSERT_EQ(rename(path.c_str(), moved.c_str()), 0) << f;
-        ResetWorld(*folder);
+        ResetWorld(folder);
         testing::internal::CaptureStderr();
         int result = GameMain();
         std::string err = testing::internal::GetCapturedStderr();
