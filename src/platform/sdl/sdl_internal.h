@@ -15,7 +15,6 @@ void SdlApplyScaling(void);               // after the window changed size
 // Something was drawn on the back screen, or the window lost its picture:
 // the next FlipScreen must really present.
 void SdlMarkChanged(void);
-int SdlRunWhenInactive(void);
 
 // sdl_events.cpp
 void SdlHandleEvent(const SDL_Event& event);

@@ -283,7 +283,6 @@ SDL_Renderer* SdlRenderer(void) { return video.started ? video.renderer : nullpt
 int SdlIsClosed(void) { return video.closed; }
 void SdlMarkClosed(void) { video.closed = 1; }
 void SdlMarkChanged(void) { video.changed = 1; }
-int SdlRunWhenInactive(void) { return settings.runWhenInactive; }
 
 void SdlToggleFullscreen(void) {
     if (!video.started) return;
