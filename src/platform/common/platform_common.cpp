@@ -195,7 +195,8 @@ int OpenTextFile(const char* gamePath) {
 }
 
 int ReadLine(char* buffer, int size, int handle) {
-    if (handle < 1 || handle > MAX_TEXT_FILES || !openText[handle - 1].file || size < 1) return -1;
+    // A buffer with no room for a byte could never move through the file.
+    if (handle < 1 || handle > MAX_TEXT_FILES || !openText[handle - 1].file || size < 2) return -1;
     TextFile* t = &openText[handle - 1];
     int c = NextByte(t);
     if (c == EOF) return -1;  // the buffer stays untouched at the end
