@@ -1,0 +1,119 @@
+// What drawing a busy play frame costs on the SDL layer, next to the floor
+// of the platform: clearing the back screen and presenting it with nothing
+// drawn. The two kinds of frame alternate in one run, so that drift on a
+// shared machine hits both alike. Cost is the main thread's CPU time per
+// frame: the wait for the 60 Hz slot sleeps and costs nothing.
+//
+//   bench_render [--frames N] [--stage N] [--data DIR] [--shot FILE.png]
+//
+// Runs the game's own start-up (the start-up box answered at once) on
+// whatever SDL_VIDEODRIVER and SDL_RENDER_DRIVER say; offscreen when no
+// video driver is named.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/frame_clock.h"
+#include "app/game_main.h"
+#include "app/snapshot.h"
+#include "bench_util.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_inspect.h"
+#include "play_setups.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+struct Options {
+    int frames = 600;
+    int stage = 1;
+    const char* data = TOVAK_SOURCE_DIR;
+    const char* shot = nullptr;
+};
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--frames") && i + 1 < argc) o->frames = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--stage") && i + 1 < argc) o->stage = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--data") && i + 1 < argc) o->data = argv[++i];
+        else if (!strcmp(argv[i], "--shot") && i + 1 < argc) o->shot = argv[++i];
+        else return false;
+    }
+    return o->frames > 0 && o->stage >= 1 && o->stage <= 10;
+}
+
+void FloorFrame(void) {
+    ClearScreen();
+    FlipScreen();
+}
+
+void BusyFrame(const GameSnapshot& moment) {
+    // The same moment every time, so every frame draws the same amount.
+    RestoreGameSnapshot(&moment);
+    RunPlayScene();  // clears, draws the world, the HUD and the numeral
+    FlipScreen();
+}
+
+void SaveShot(const char* file) {
+    static unsigned argb[800 * 600];
+    if (SdlReadBackScreen(argb) != 0) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb, 800, 600, 32, 800 * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    IMG_SavePNG(s, file);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, &o)) {
+        fprintf(stderr, "usage: %s [--frames N] [--stage 1-10] [--data DIR] [--shot FILE.png]\n", argv[0]);
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SetDataFolder(o.data);
+    if (GameStartUp() != 0) return 1;
+    printf("video %s, renderer %s\n", SDL_GetCurrentVideoDriver(), SdlRendererName());
+    PrintResultText("renderer", SdlRendererName());
+
+    SetUpBusyPlayFrame(o.stage);
+    GameSnapshot moment;
+    SaveGameSnapshot(&moment);
+    // Warm up: text rasterised into the cache, pictures touched once.
+    for (int i = 0; i < 10; ++i) {
+        FloorFrame();
+        BusyFrame(moment);
+    }
+
+    std::vector<double> floorUs, busyUs;
+    floorUs.reserve(o.frames);
+    busyUs.reserve(o.frames);
+    for (int i = 0; i < o.frames; ++i) {
+        double t0 = ThreadCpuSeconds();
+        FloorFrame();
+        double t1 = ThreadCpuSeconds();
+        BusyFrame(moment);
+        double t2 = ThreadCpuSeconds();
+        floorUs.push_back((t1 - t0) * 1e6);
+        busyUs.push_back((t2 - t1) * 1e6);
+    }
+    if (o.shot) SaveShot(o.shot);
+
+    double floorMedian = Percentile(floorUs, 0.5), busyMedian = Percentile(busyUs, 0.5);
+    printf("%d frames of each, main-thread CPU per frame (us):\n", o.frames);
+    printf("  floor (clear + present):  median %8.1f  mean %8.1f  p90 %8.1f\n", floorMedian, Mean(floorUs),
+           Percentile(floorUs, 0.9));
+    printf("  busy play frame:          median %8.1f  mean %8.1f  p90 %8.1f\n", busyMedian, Mean(busyUs),
+           Percentile(busyUs, 0.9));
+    printf("  ratio busy / floor (medians): %.2f\n", floorMedian > 0 ? busyMedian / floorMedian : 0);
+    PrintResult("floor_us", floorMedian);
+    PrintResult("busy_us", busyMedian);
+    PrintResult("ratio", floorMedian > 0 ? busyMedian / floorMedian : 0);
+    EndLibrary();
+    return 0;
+}
