@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "actors/world_frame.h"
+#include "bench_util.h"
 #include "app/game_main.h"
 #include "app/snapshot.h"
 #include "platform/fake/fake_platform.h"
@@ -59,6 +60,23 @@ void PlayPasses(benchmark::State& state) {
 }
 BENCHMARK(PlayPasses)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
+// The console table as usual, and the RESULT lines bench/run_all.sh reads.
+class ResultReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            std::string name = run.benchmark_name();
+            if (name.find("UpdateWorldAllSlots/recording:1") == 0)
+                PrintResult("update_world_us", run.GetAdjustedRealTime());
+            else if (name.find("UpdateWorldAllSlots/recording:0") == 0)
+                PrintResult("update_world_unrecorded_us", run.GetAdjustedRealTime());
+            else if (name.find("PlayPasses") == 0 && run.counters.count("passes_per_s"))
+                PrintResult("play_passes_per_s", run.counters.at("passes_per_s").value);
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +86,8 @@ int main(int argc, char** argv) {
     if (GameStartUp() != 0) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    benchmark::RunSpecifiedBenchmarks();
+    ResultReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

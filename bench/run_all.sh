@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, into build-bench/) and runs them all:
+# render cost against the present-only floor, logic cost, start-up, pacing
+# and CPU in a real window, memory over ten minutes of play, and the check
+# that the frame path allocates nothing. Prints one Markdown table with
+# each figure, its target and a verdict; the raw output of every run is
+# kept in build-bench/bench-results/.
+#
+#   bench/run_all.sh [--quick]     --quick: shorter runs, for trying it out
+#
+# Needs Xvfb for the real-window parts (started on a free display and
+# stopped at the end). Sound goes to SDL's dummy device, so the mixer
+# loads and mixes as it would with a sound card.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="$ROOT/build-bench"
+OUT="$BUILD/bench-results"
+QUICK=0
+[[ "${1:-}" == "--quick" ]] && QUICK=1
+
+RENDER_FRAMES=600; STARTUP_RUNS=11; PACE_SECONDS=30; MEMORY_MINUTES=10
+if ((QUICK)); then RENDER_FRAMES=120; STARTUP_RUNS=3; PACE_SECONDS=5; MEMORY_MINUTES=2; fi
+
+cd "$ROOT"
+mkdir -p "$OUT"
+echo "== building the benchmarks (Release) into build-bench/" >&2
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTOVAK_BENCH=ON >"$OUT/cmake.log"
+TARGETS=(bench_render bench_logic bench_noalloc bench_startup bench_play bench_pacing)
+HAVE_SIM=0
+if [[ -n "$(ls tools/sim/*.cpp 2>/dev/null)" ]]; then TARGETS+=(tovak-sim); HAVE_SIM=1; fi
+cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]}" >"$OUT/build.log" 2>&1 || {
+    tail -30 "$OUT/build.log" >&2
+    exit 1
+}
+B="$BUILD/bench"
+
+# A display of our own under Xvfb.
+XVFB_PID=""
+cleanup() { [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true; }
+trap cleanup EXIT
+for n in $(seq 140 199); do
+    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        export DISPLAY=":$n"
+        break
+    fi
+done
+[[ -n "$XVFB_PID" ]] || { echo "no free X display number" >&2; exit 1; }
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${DISPLAY#:} ]] && break; sleep 0.1; done
+export SDL_AUDIODRIVER=dummy
+
+# Runs a benchmark and keeps its output; a failure leaves its figures
+# empty ("not measured") and the rest still runs.
+run() {
+    local name="$1"; shift
+    echo "== $name" >&2
+    if ! "$@" >"$OUT/$name.txt" 2>"$OUT/$name.err"; then
+        echo "$name failed:" >&2
+        tail -5 "$OUT/$name.err" >&2
+        return 1
+    fi
+}
+result() {
+    awk -v k="$2" '$1 == "RESULT" && $2 == k { $1 = ""; $2 = ""; sub(/^  /, ""); print; exit }' \
+        "$OUT/$1.txt" 2>/dev/null || true
+}
+# verdict VALUE OP LIMIT: "met" or "MISSED"
+verdict() { awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN {
+    ok = (op == "<") ? (v < l) : (op == ">") ? (v > l) : (op == "<=") ? (v <= l) : (v >= l)
+    print (v == "" ? "not measured" : ok ? "met" : "**MISSED**") }'; }
+fmt() { awk -v v="$1" -v f="$2" 'BEGIN { if (v == "") print "n/a"; else printf f, v }'; }
+
+LOAD_BEFORE="$(cut -d' ' -f1-3 /proc/loadavg)"
+
+# 1. Render cost against the floor, offscreen, software renderer.
+run render env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "$B/render/bench_render" --frames "$RENDER_FRAMES" || true
+ACCEL="not available (no GPU: no /dev/dri render node)"
+if ls /dev/dri/renderD* >/dev/null 2>&1; then
+    if run render_accel env SDL_RENDER_DRIVER=opengl "$B/render/bench_render" --frames "$RENDER_FRAMES"; then
+        ACCEL="$(fmt "$(result render_accel busy_us)" '%.0f') us busy vs $(fmt "$(result render_accel floor_us)" '%.0f') us floor: $(fmt "$(result render_accel ratio)" '%.2f')x"
+    fi
+fi
+
+# 2. Logic: one world pass with every slot in use, play passes per second.
+run logic "$B/logic/bench_logic" --benchmark_color=false || true
+SIM_RATE="$(result logic play_passes_per_s)"
+SIM_HOW="in-process GameFramePass loop on the fake, recording off"
+if ((HAVE_SIM)) && [[ -x "$BUILD/tovak-sim" ]]; then
+    # The tool itself: a whole 200-second stage (12000 presentations) per run.
+    best=""
+    for _ in 1 2 3 4 5; do
+        t0=$(date +%s.%N)
+        "$BUILD/tovak-sim" --data "$ROOT" --ticks 12000 >/dev/null 2>"$OUT/sim.err" || { best=""; break; }
+        t1=$(date +%s.%N)
+        best=$(awk -v a="$t0" -v b="$t1" -v m="$best" 'BEGIN { d = b - a; print (m == "" || d < m) ? d : m }')
+    done
+    if [[ -n "$best" ]]; then
+        SIM_RATE=$(awk -v d="$best" 'BEGIN { print 6000 / d }')
+        SIM_HOW="tovak-sim --ticks 12000 (one stage), whole process, best of 5"
+    fi
+fi
+
+# The frame path allocates nothing (exact count, not a timing).
+run noalloc "$B/noalloc/bench_noalloc" || true
+
+# 3. Start-up in a real window: the software renderer, then the renderer
+# SDL picks by itself, then the software renderer without SDL's probe for
+# an accelerated window surface.
+run startup env SDL_RENDER_DRIVER=software "$B/startup/bench_startup" --runs "$STARTUP_RUNS" || true
+run startup_default "$B/startup/bench_startup" --runs "$STARTUP_RUNS" || true
+run startup_noprobe env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+    "$B/startup/bench_startup" --runs "$STARTUP_RUNS" || true
+
+# 4. Pacing and CPU in a real window: the platform's loop (bench_pacing)
+# and the real game played by a script.
+run pacing env SDL_RENDER_DRIVER=software "$B/pacing/bench_pacing" --seconds "$PACE_SECONDS" || true
+PACE_RATE=$(sed -n 's/^passes .*: \([0-9.]*\) passes\/s.*/\1/p' "$OUT/pacing.txt" 2>/dev/null || true)
+PACE_P99=$(sed -n 's/.*p99 \([0-9.]*\).*/\1/p' "$OUT/pacing.txt" 2>/dev/null || true)
+PACE_CPU=$(sed -n 's/.*= \([0-9.]*\)% of one core.*/\1/p' "$OUT/pacing.txt" 2>/dev/null || true)
+run play env SDL_RENDER_DRIVER=software "$B/play/bench_play" --seconds "$PACE_SECONDS" || true
+
+# 5. Memory over ten minutes of play, the game's clock run fast.
+run memory env SDL_RENDER_DRIVER=software "$B/play/bench_play" --virtual-minutes "$MEMORY_MINUTES" || true
+run memory_noprobe env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+    "$B/play/bench_play" --virtual-minutes 2 || true
+
+# The table.
+R_FLOOR=$(result render floor_us); R_BUSY=$(result render busy_us); R_RATIO=$(result render ratio)
+UW=$(result logic update_world_us); UWN=$(result logic update_world_unrecorded_us)
+ALLOC=$(result noalloc frame_path_allocations); LOADS=$(result noalloc stage_loads_seen)
+LOADALLOC=$(result noalloc stage_load_allocations)
+S_MED=$(result startup startup_median_ms); S_DOM=$(result startup startup_dominant)
+S_SEC=$(result startup startup_second)
+SD_MED=$(result startup_default startup_median_ms); SD_REND=$(result startup_default startup_renderer)
+SD_DOM=$(result startup_default startup_dominant)
+SN_MED=$(result startup_noprobe startup_median_ms)
+P_RATE=$(result play play_passes_per_s); P_P99=$(result play play_p99_ms); P_CPU=$(result play play_cpu_percent)
+M_PEAK=$(result memory peak_rss_mb); M_GROW=$(result memory rss_growth_kb)
+M_MAXG=$(result memory rss_max_after_settle_kb); M_SET=$(result memory rss_settled_mb)
+M_MIN=$(result memory game_minutes); MN_PEAK=$(result memory_noprobe peak_rss_mb)
+in_range() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v == "") ? "not measured" : (v >= lo && v <= hi) ? "met" : "**MISSED**" }'; }
+
+GPU="no GPU"; ls /dev/dri/renderD* >/dev/null 2>&1 && GPU="GPU render node present"
+{
+echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $GPU;" \
+     "$(date -u '+%Y-%m-%d %H:%M UTC'); load average before the run $LOAD_BEFORE (shared machine)."
+((QUICK)) && echo "(--quick run: shorter runs than the full benchmark)"
+echo
+echo "| # | Figure | Measured | Target | Verdict |"
+echo "|---|--------|----------|--------|---------|"
+echo "| 1 | Busy play frame, software renderer, offscreen (main-thread CPU per frame, median) | $(fmt "$R_BUSY" '%.0f') µs vs floor $(fmt "$R_FLOOR" '%.0f') µs = **$(fmt "$R_RATIO" '%.2f')× the floor** | ≤ 3× floor | $(verdict "$R_RATIO" '<=' 3) |"
+echo "| 1 | Busy play frame, accelerated renderer | $ACCEL | ≤ 3× floor | n/a |"
+echo "| 2 | \`UpdateWorld\`, 100 enemy slots + 5 shots, fake platform recording draws | $(fmt "$UW" '%.1f') µs ($(fmt "$UWN" '%.1f') µs unrecorded) | < 20 µs | $(verdict "$UW" '<' 20) |"
+echo "| 2 | Simulated passes per second ($SIM_HOW) | $(fmt "$SIM_RATE" '%.0f') /s (a 200 s stage in $(awk -v r="$SIM_RATE" 'BEGIN { if (r > 0) printf "%.0f", 6000000 / r; else print "?" }') ms) | > 100,000 /s | $(verdict "$SIM_RATE" '>' 100000) |"
+echo "| 2 | Allocations in the frame path (UpdateWorld, RunPlayScene, scripted GameFramePass loop) | $(fmt "$ALLOC" '%d') (stage loads: $(fmt "$LOADS" '%d'), one FILE buffer each: $(fmt "$LOADALLOC" '%d')) | 0 | $(verdict "$ALLOC" '<=' 0) |"
+echo "| 3 | Start-up to first title frame presented, software renderer (median of $STARTUP_RUNS) | $(fmt "$S_MED" '%.0f') ms; largest: $S_DOM, then $S_SEC | < 200 ms | $(verdict "$S_MED" '<' 200) |"
+echo "| 3 | Same, renderer SDL picks itself ($SD_REND) | $(fmt "$SD_MED" '%.0f') ms; largest: $SD_DOM | < 200 ms | $(verdict "$SD_MED" '<' 200) |"
+echo "| 3 | Same as the first, without SDL's accelerated-surface probe (SDL_FRAMEBUFFER_ACCELERATION=0) | $(fmt "$SN_MED" '%.0f') ms | < 200 ms | $(verdict "$SN_MED" '<' 200) |"
+echo "| 4 | Passes per second, bench_pacing, Xvfb, software renderer, ${PACE_SECONDS} s | $(fmt "$PACE_RATE" '%.2f') | 30.0 ± 0.3 | $(in_range "$PACE_RATE" 29.7 30.3) |"
+echo "| 4 | p99 pass interval, bench_pacing | $(fmt "$PACE_P99" '%.2f') ms | 33.3 ± 3 ms | $(in_range "$PACE_P99" 30.3 36.3) |"
+echo "| 4 | CPU per second, bench_pacing | $(fmt "$PACE_CPU" '%.1f') % of one core | < 15 % | $(verdict "$PACE_CPU" '<' 15) |"
+echo "| 4 | Passes per second, the real game played by a script, ${PACE_SECONDS} s | $(fmt "$P_RATE" '%.2f') | 30.0 ± 0.3 | $(in_range "$P_RATE" 29.7 30.3) |"
+echo "| 4 | p99 pass interval, the real game | $(fmt "$P_P99" '%.2f') ms | 33.3 ± 3 ms | $(in_range "$P_P99" 30.3 36.3) |"
+echo "| 4 | CPU per second, the real game (all threads, sound mixing included) | $(fmt "$P_CPU" '%.1f') % of one core | < 15 % | $(verdict "$P_CPU" '<' 15) |"
+echo "| 5 | Peak resident memory (VmHWM), ${M_MIN} min of play, software renderer | $(fmt "$M_PEAK" '%.1f') MB | < 100 MB | $(verdict "$M_PEAK" '<' 100) |"
+echo "| 5 | Same, without SDL's accelerated-surface probe (2 min) | $(fmt "$MN_PEAK" '%.1f') MB | < 100 MB | $(verdict "$MN_PEAK" '<' 100) |"
+echo "| 5 | Growth from minute 1 ($(fmt "$M_SET" '%.1f') MB) to minute ${M_MIN} (game clock run fast) | $(fmt "$M_GROW" '%+d') kB (highest since: $(fmt "$M_MAXG" '%+d') kB) | no growth (< 1 MB) | $(verdict "$M_MAXG" '<' 1024) |"
+} | tee "$OUT/table.md"

@@ -1,0 +1,175 @@
+// Definitions in the executable take the place of the shared libraries'
+// for every call the platform code makes; each forwards to the library's
+// own function, found with dlsym(RTLD_NEXT).
+#include "startup_probes.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench_util.h"
+
+const char* const PROBE_NAMES[PROBE_BUCKETS] = {
+    "SDL video and events init (display connection)",
+    "SDL game controller init",
+    "SDL audio init",
+    "window creation",
+    "renderer creation",
+    "refresh-rate measurement (presents during start-up)",
+    "presenting the first frames",
+    "audio device open",
+    "PNG decoding (36 pictures, 5 strips)",
+    "texture creation",
+    "WAV decode check (13 sounds)",
+    "WAV load into the mixer (13 sounds)",
+    "fontconfig (config, caches, matching)",
+    "font opening (TrueType)",
+    "text rasterising",
+};
+
+namespace {
+
+double seconds[PROBE_BUCKETS];
+int calls[PROBE_BUCKETS];
+int depth;
+void (*presentHook)(double);
+int presentBucket = PROBE_VSYNC_PROBE;
+
+void* Real(const char* name) {
+    void* f = dlsym(RTLD_NEXT, name);
+    if (!f) {
+        fprintf(stderr, "bench_startup: no %s to forward to\n", name);
+        abort();
+    }
+    return f;
+}
+
+// Times one forwarded call; nested wrapped calls count in the outer one.
+template <typename Fn, typename... Args>
+auto Timed(int bucket, Fn fn, Args... args) -> decltype(fn(args...)) {
+    struct Scope {
+        int bucket;
+        double start;
+        bool outer;
+        ~Scope() {
+            --depth;
+            if (outer) {
+                seconds[bucket] += WallSeconds() - start;
+                ++calls[bucket];
+            }
+        }
+    } scope = {bucket, WallSeconds(), depth == 0};
+    ++depth;
+    return fn(args...);
+}
+
+#define FORWARD(name) static auto real = reinterpret_cast<decltype(&name)>(Real(#name))
+
+}  // namespace
+
+double ProbeSeconds(int bucket) { return seconds[bucket]; }
+int ProbeCalls(int bucket) { return calls[bucket]; }
+void SetPresentHook(void (*hook)(double)) { presentHook = hook; }
+void ProbeStartUpDone(void) { presentBucket = PROBE_PRESENT; }
+
+extern "C" {
+
+int SDL_InitSubSystem(Uint32 flags) {
+    FORWARD(SDL_InitSubSystem);
+    int bucket = flags & SDL_INIT_AUDIO        ? PROBE_AUDIO_INIT
+                 : flags & SDL_INIT_GAMECONTROLLER ? PROBE_PAD_INIT
+                                                   : PROBE_VIDEO_INIT;
+    return Timed(bucket, real, flags);
+}
+
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
+    FORWARD(SDL_CreateWindow);
+    return Timed(PROBE_WINDOW, real, title, x, y, w, h, flags);
+}
+
+SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
+    FORWARD(SDL_CreateRenderer);
+    return Timed(PROBE_RENDERER, real, window, index, flags);
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    FORWARD(SDL_RenderPresent);
+    double start = WallSeconds();
+    ++depth;
+    real(renderer);
+    --depth;
+    double end = WallSeconds();
+    if (depth == 0) {
+        seconds[presentBucket] += end - start;
+        ++calls[presentBucket];
+    }
+    if (presentHook) presentHook(end);
+}
+
+int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
+    FORWARD(Mix_OpenAudio);
+    return Timed(PROBE_AUDIO_OPEN, real, frequency, format, channels, chunksize);
+}
+
+SDL_Surface* IMG_Load_RW(SDL_RWops* src, int freesrc) {
+    FORWARD(IMG_Load_RW);
+    return Timed(PROBE_PNG, real, src, freesrc);
+}
+
+SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    FORWARD(SDL_CreateTextureFromSurface);
+    return Timed(PROBE_TEXTURE, real, renderer, surface);
+}
+
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** buf, Uint32* len) {
+    FORWARD(SDL_LoadWAV_RW);
+    return Timed(PROBE_WAV_CHECK, real, src, freesrc, spec, buf, len);
+}
+
+Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
+    FORWARD(Mix_LoadWAV_RW);
+    return Timed(PROBE_WAV_MIXER, real, src, freesrc);
+}
+
+FcBool FcConfigSubstitute(FcConfig* config, FcPattern* p, FcMatchKind kind) {
+    FORWARD(FcConfigSubstitute);
+    return Timed(PROBE_FONTCONFIG, real, config, p, kind);
+}
+
+FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result) {
+    FORWARD(FcFontMatch);
+    return Timed(PROBE_FONTCONFIG, real, config, p, result);
+}
+
+int TTF_Init(void) {
+    FORWARD(TTF_Init);
+    return Timed(PROBE_FONT_OPEN, real);
+}
+
+TTF_Font* TTF_OpenFontIndex(const char* file, int ptsize, long index) {
+    FORWARD(TTF_OpenFontIndex);
+    return Timed(PROBE_FONT_OPEN, real, file, ptsize, index);
+}
+
+int TTF_SetFontSize(TTF_Font* font, int ptsize) {
+    FORWARD(TTF_SetFontSize);
+    return Timed(PROBE_FONT_OPEN, real, font, ptsize);
+}
+
+SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color fg) {
+    FORWARD(TTF_RenderUTF8_Blended);
+    return Timed(PROBE_TEXT, real, font, text, fg);
+}
+
+SDL_Surface* TTF_RenderUTF8_Solid(TTF_Font* font, const char* text, SDL_Color fg) {
+    FORWARD(TTF_RenderUTF8_Solid);
+    return Timed(PROBE_TEXT, real, font, text, fg);
+}
+
+}  // extern "C"
