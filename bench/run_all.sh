@@ -87,18 +87,32 @@ fi
 run logic "$B/logic/bench_logic" --benchmark_color=false || true
 SIM_RATE="$(result logic play_passes_per_s)"
 SIM_HOW="in-process GameFramePass loop on the fake, recording off"
+SIM_STAGE_MS=""
 if ((HAVE_SIM)) && [[ -x "$BUILD/tovak-sim" ]]; then
-    # The tool itself: a whole 200-second stage (12000 presentations) per run.
-    best=""
-    for _ in 1 2 3 4 5; do
-        t0=$(date +%s.%N)
-        "$BUILD/tovak-sim" --data "$ROOT" --ticks 12000 >/dev/null 2>"$OUT/sim.err" || { best=""; break; }
-        t1=$(date +%s.%N)
-        best=$(awk -v a="$t0" -v b="$t1" -v m="$best" 'BEGIN { d = b - a; print (m == "" || d < m) ? d : m }')
-    done
-    if [[ -n "$best" ]]; then
-        SIM_RATE=$(awk -v d="$best" 'BEGIN { print 6000 / d }')
-        SIM_HOW="tovak-sim --ticks 12000 (one stage), whole process, best of 5"
+    # The tool itself, on stage 1: Space on the title, then running right,
+    # firing and jumping for 60000 passes (ten 200-second stages' worth).
+    # Its start-up (the same run stopped after the title) is timed apart
+    # and taken off: the stage prover starts once and simulates many times.
+    awk 'BEGIN { print "2"; print "2 space"; print "2"
+                 for (t = 0; t < 120000; t += 8) { print "2 right x" ((t % 88 == 0) ? " up" : ""); print "6 right" } }' \
+        >"$OUT/sim_play.keys"
+    best_of_5() {
+        local best="" t0 t1
+        for _ in 1 2 3 4 5; do
+            t0=$(date +%s.%N)
+            "$BUILD/tovak-sim" --data "$ROOT" --stage 1 --input "$OUT/sim_play.keys" --ticks "$1" \
+                >>"$OUT/sim.txt" 2>>"$OUT/sim.err" || return 1
+            t1=$(date +%s.%N)
+            best=$(awk -v a="$t0" -v b="$t1" -v m="$best" 'BEGIN { d = b - a; print (m == "" || d < m) ? d : m }')
+        done
+        echo "$best"
+    }
+    echo "== tovak-sim" >&2
+    : >"$OUT/sim.txt"
+    if T_START=$(best_of_5 6) && T_STAGE=$(best_of_5 12006) && T_LONG=$(best_of_5 120006); then
+        SIM_RATE=$(awk -v a="$T_START" -v b="$T_LONG" 'BEGIN { if (b > a) print 60000 / (b - a) }')
+        SIM_STAGE_MS=$(awk -v b="$T_STAGE" 'BEGIN { printf "%.0f", b * 1000 }')
+        SIM_HOW="tovak-sim, stage 1 played by a script, its own start-up taken off"
     fi
 fi
 
@@ -120,6 +134,8 @@ PACE_RATE=$(sed -n 's/^passes .*: \([0-9.]*\) passes\/s.*/\1/p' "$OUT/pacing.txt
 PACE_P99=$(sed -n 's/.*p99 \([0-9.]*\).*/\1/p' "$OUT/pacing.txt" 2>/dev/null || true)
 PACE_CPU=$(sed -n 's/.*= \([0-9.]*\)% of one core.*/\1/p' "$OUT/pacing.txt" 2>/dev/null || true)
 run play env SDL_RENDER_DRIVER=software "$B/play/bench_play" --seconds "$PACE_SECONDS" || true
+run play_noprobe env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+    "$B/play/bench_play" --seconds "$PACE_SECONDS" || true
 
 # 5. Memory over ten minutes of play, the game's clock run fast.
 run memory env SDL_RENDER_DRIVER=software "$B/play/bench_play" --virtual-minutes "$MEMORY_MINUTES" || true
@@ -137,6 +153,8 @@ SD_MED=$(result startup_default startup_median_ms); SD_REND=$(result startup_def
 SD_DOM=$(result startup_default startup_dominant)
 SN_MED=$(result startup_noprobe startup_median_ms)
 P_RATE=$(result play play_passes_per_s); P_P99=$(result play play_p99_ms); P_CPU=$(result play play_cpu_percent)
+P_MAIN=$(result play play_main_thread_cpu_percent); PN_CPU=$(result play_noprobe play_cpu_percent)
+PN_RATE=$(result play_noprobe play_passes_per_s); PN_P99=$(result play_noprobe play_p99_ms)
 M_PEAK=$(result memory peak_rss_mb); M_GROW=$(result memory rss_growth_kb)
 M_MAXG=$(result memory rss_max_after_settle_kb); M_SET=$(result memory rss_settled_mb)
 M_MIN=$(result memory game_minutes); MN_PEAK=$(result memory_noprobe peak_rss_mb)
@@ -153,7 +171,10 @@ echo "|---|--------|----------|--------|---------|"
 echo "| 1 | Busy play frame, software renderer, offscreen (main-thread CPU per frame, median) | $(fmt "$R_BUSY" '%.0f') µs vs floor $(fmt "$R_FLOOR" '%.0f') µs = **$(fmt "$R_RATIO" '%.2f')× the floor** | ≤ 3× floor | $(verdict "$R_RATIO" '<=' 3) |"
 echo "| 1 | Busy play frame, accelerated renderer | $ACCEL | ≤ 3× floor | n/a |"
 echo "| 2 | \`UpdateWorld\`, 100 enemy slots + 5 shots, fake platform recording draws | $(fmt "$UW" '%.1f') µs ($(fmt "$UWN" '%.1f') µs unrecorded) | < 20 µs | $(verdict "$UW" '<' 20) |"
-echo "| 2 | Simulated passes per second ($SIM_HOW) | $(fmt "$SIM_RATE" '%.0f') /s (a 200 s stage in $(awk -v r="$SIM_RATE" 'BEGIN { if (r > 0) printf "%.0f", 6000000 / r; else print "?" }') ms) | > 100,000 /s | $(verdict "$SIM_RATE" '>' 100000) |"
+STAGE_NOTE="a 200 s stage in $(awk -v r="$SIM_RATE" 'BEGIN { if (r > 0) printf "%.0f", 6000000 / r; else print "?" }') ms"
+[[ -n "$SIM_STAGE_MS" ]] && STAGE_NOTE="$STAGE_NOTE; the whole process with its start-up: $SIM_STAGE_MS ms"
+IN_PROCESS=$(result logic play_passes_per_s)
+echo "| 2 | Simulated passes per second ($SIM_HOW) | $(fmt "$SIM_RATE" '%.0f') /s ($STAGE_NOTE; in-process loop in bench_logic: $(fmt "$IN_PROCESS" '%.0f') /s) | > 100,000 /s | $(verdict "$SIM_RATE" '>' 100000) |"
 echo "| 2 | Allocations in the frame path (UpdateWorld, RunPlayScene, scripted GameFramePass loop) | $(fmt "$ALLOC" '%d') (stage loads: $(fmt "$LOADS" '%d'), one FILE buffer each: $(fmt "$LOADALLOC" '%d')) | 0 | $(verdict "$ALLOC" '<=' 0) |"
 echo "| 3 | Start-up to first title frame presented, software renderer (median of $STARTUP_RUNS) | $(fmt "$S_MED" '%.0f') ms; largest: $S_DOM, then $S_SEC | < 200 ms | $(verdict "$S_MED" '<' 200) |"
 echo "| 3 | Same, renderer SDL picks itself ($SD_REND) | $(fmt "$SD_MED" '%.0f') ms; largest: $SD_DOM | < 200 ms | $(verdict "$SD_MED" '<' 200) |"
@@ -161,9 +182,10 @@ echo "| 3 | Same as the first, without SDL's accelerated-surface probe (SDL_FRAM
 echo "| 4 | Passes per second, bench_pacing, Xvfb, software renderer, ${PACE_SECONDS} s | $(fmt "$PACE_RATE" '%.2f') | 30.0 ± 0.3 | $(in_range "$PACE_RATE" 29.7 30.3) |"
 echo "| 4 | p99 pass interval, bench_pacing | $(fmt "$PACE_P99" '%.2f') ms | 33.3 ± 3 ms | $(in_range "$PACE_P99" 30.3 36.3) |"
 echo "| 4 | CPU per second, bench_pacing | $(fmt "$PACE_CPU" '%.1f') % of one core | < 15 % | $(verdict "$PACE_CPU" '<' 15) |"
-echo "| 4 | Passes per second, the real game played by a script, ${PACE_SECONDS} s | $(fmt "$P_RATE" '%.2f') | 30.0 ± 0.3 | $(in_range "$P_RATE" 29.7 30.3) |"
+echo "| 4 | Passes per second in the play scene, the real game played by a script, ${PACE_SECONDS} s | $(fmt "$P_RATE" '%.2f') | 30.0 ± 0.3 | $(in_range "$P_RATE" 29.7 30.3) |"
 echo "| 4 | p99 pass interval, the real game | $(fmt "$P_P99" '%.2f') ms | 33.3 ± 3 ms | $(in_range "$P_P99" 30.3 36.3) |"
-echo "| 4 | CPU per second, the real game (all threads, sound mixing included) | $(fmt "$P_CPU" '%.1f') % of one core | < 15 % | $(verdict "$P_CPU" '<' 15) |"
+echo "| 4 | CPU per second, the real game (all threads, sound mixing included) | $(fmt "$P_CPU" '%.1f') % of one core (main thread $(fmt "$P_MAIN" '%.1f') %) | < 15 % | $(verdict "$P_CPU" '<' 15) |"
+echo "| 4 | Same, without SDL's accelerated-surface probe | $(fmt "$PN_CPU" '%.1f') % of one core ($(fmt "$PN_RATE" '%.2f') passes/s, p99 $(fmt "$PN_P99" '%.2f') ms) | < 15 % | $(verdict "$PN_CPU" '<' 15) |"
 echo "| 5 | Peak resident memory (VmHWM), ${M_MIN} min of play, software renderer | $(fmt "$M_PEAK" '%.1f') MB | < 100 MB | $(verdict "$M_PEAK" '<' 100) |"
 echo "| 5 | Same, without SDL's accelerated-surface probe (2 min) | $(fmt "$MN_PEAK" '%.1f') MB | < 100 MB | $(verdict "$MN_PEAK" '<' 100) |"
 echo "| 5 | Growth from minute 1 ($(fmt "$M_SET" '%.1f') MB) to minute ${M_MIN} (game clock run fast) | $(fmt "$M_GROW" '%+d') kB (highest since: $(fmt "$M_MAXG" '%+d') kB) | no growth (< 1 MB) | $(verdict "$M_MAXG" '<' 1024) |"

@@ -1,6 +1,8 @@
 #include "bench_util.h"
 
+#include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +57,30 @@ long StatusKb(const char* field) {
     }
     fclose(f);
     return kb;
+}
+
+void PrintThreadCpu(void) {
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir) return;
+    double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    while (dirent* d = readdir(dir)) {
+        if (d->d_name[0] == '.') continue;
+        char path[320], line[1024];
+        snprintf(path, sizeof path, "/proc/self/task/%s/stat", d->d_name);
+        FILE* f = fopen(path, "r");
+        if (!f) continue;
+        bool got = fgets(line, sizeof line, f) != nullptr;
+        fclose(f);
+        // "tid (name) state ...": utime and stime are fields 14 and 15.
+        char* open = strchr(line, '(');
+        char* close = strrchr(line, ')');
+        if (!got || !open || !close) continue;
+        *close = 0;
+        unsigned long utime = 0, stime = 0;
+        if (sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) continue;
+        printf("  thread %-16s %6.2f s\n", open + 1, static_cast<double>(utime + stime) / tick);
+    }
+    closedir(dir);
 }
 
 void PrintResult(const char* key, double value) {

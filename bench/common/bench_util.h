@@ -15,6 +15,10 @@ double Mean(const std::vector<double>& v);
 // A "VmHWM:"-style field of /proc/self/status in kB, -1 if absent.
 long StatusKb(const char* field);
 
+// CPU seconds each thread of the process has used so far, by thread name,
+// printed one per line ("  name: 1.23 s").
+void PrintThreadCpu(void);
+
 // "RESULT <key> <value>": the lines bench/run_all.sh reads.
 void PrintResult(const char* key, double value);
 void PrintResultText(const char* key, const char* value);

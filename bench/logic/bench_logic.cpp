@@ -63,6 +63,7 @@ BENCHMARK(PlayPasses)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime(
 // The console table as usual, and the RESULT lines bench/run_all.sh reads.
 class ResultReporter : public benchmark::ConsoleReporter {
 public:
+    ResultReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

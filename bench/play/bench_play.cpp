@@ -1,7 +1,8 @@
 // The real game in a real window, played by a script: its pace, its CPU
 // and its memory.
 //
-//   bench_play [--seconds N]             N seconds of play on the real clock
+//   bench_play [--seconds N]             N seconds of play on the real clock,
+//                                        counted from the first play pass
 //   bench_play --virtual-minutes M       M minutes of play as fast as the
 //                                        machine goes (the sleeps of the
 //                                        60 Hz clock are skipped and their
@@ -163,19 +164,32 @@ int main(int argc, char** argv) {
     fastClock = o.virtualMinutes > 0;
     double playSeconds = fastClock ? o.virtualMinutes * 60 : o.seconds;
     clockStart = SDL_GetPerformanceCounter();
+    // The title holds the first pass in its own loop until the script's
+    // Space; the measured play starts with the pass after it.
+    while (GameState.scene != SCENE_PLAY) {
+        if (GameFramePass() != 0) {
+            fprintf(stderr, "bench_play: the game loop ended on the title\n");
+            return 1;
+        }
+    }
     std::vector<double> intervals;
     std::vector<Sample> samples;
     intervals.reserve(static_cast<size_t>(playSeconds * 31) + 16);
     samples.reserve(static_cast<size_t>(playSeconds / o.sampleSeconds) + 16);
+    double playStart = GameSeconds();
     double nextSample = 0;
-    double wallStart = WallSeconds(), cpuStart = ProcessCpuSeconds();
+    double wallStart = WallSeconds(), cpuStart = ProcessCpuSeconds(), mainCpuStart = ThreadCpuSeconds();
+    // Screens that wait for a key run their own loop inside one pass: only
+    // intervals of passes that began and ended in the play scene count.
     double last = -1;
+    bool lastWasPlay = false;
     long passes = 0, playPasses = 0;
     for (;;) {
-        double now = GameSeconds();
+        double now = GameSeconds() - playStart;
         if (now >= playSeconds) break;
-        if (last >= 0) intervals.push_back((now - last) * 1e3);
+        if (last >= 0 && lastWasPlay) intervals.push_back((now - last) * 1e3);
         last = now;
+        bool beganInPlay = GameState.scene == SCENE_PLAY;
         if (now >= nextSample) {
             samples.push_back({now, StatusKb("VmRSS")});
             nextSample += o.sampleSeconds;
@@ -185,21 +199,27 @@ int main(int argc, char** argv) {
             return 1;
         }
         ++passes;
-        if (GameState.scene == SCENE_PLAY) ++playPasses;
+        lastWasPlay = beganInPlay && GameState.scene == SCENE_PLAY;
+        if (lastWasPlay) ++playPasses;
     }
     double wall = WallSeconds() - wallStart, cpu = ProcessCpuSeconds() - cpuStart;
-    samples.push_back({GameSeconds(), StatusKb("VmRSS")});
+    double mainCpu = ThreadCpuSeconds() - mainCpuStart;
+    samples.push_back({GameSeconds() - playStart, StatusKb("VmRSS")});
     long peakKb = StatusKb("VmHWM");
 
-    printf("%ld passes (%ld in the play scene) in %.1f s of game time, %.1f s of wall time\n", passes, playPasses,
+    printf("%ld passes (%ld wholly in the play scene) in %.1f s of game time, %.1f s of wall time\n", passes, playPasses,
            playSeconds, wall);
     if (!fastClock) {
         double span = 0;
         for (double v : intervals) span += v;
         double rate = span > 0 ? static_cast<double>(intervals.size()) * 1e3 / span : 0;
-        printf("pace: %.2f passes/s; pass interval ms: p50 %.2f  p99 %.2f  max %.2f\n", rate,
+        printf("pace in the play scene: %.2f passes/s; pass interval ms: p50 %.2f  p99 %.2f  max %.2f\n", rate,
                Percentile(intervals, 0.5), Percentile(intervals, 0.99), Percentile(intervals, 1));
-        printf("cpu: %.2f s = %.1f%% of one core (all threads, sound mixing included)\n", cpu, 100 * cpu / wall);
+        printf("cpu: %.2f s = %.1f%% of one core (all threads, sound mixing included); main thread %.1f%%\n", cpu,
+               100 * cpu / wall, 100 * mainCpu / wall);
+        PrintResult("play_main_thread_cpu_percent", 100 * mainCpu / wall);
+        printf("cpu by thread since the process started:\n");
+        PrintThreadCpu();
         PrintResult("play_passes_per_s", rate);
         PrintResult("play_p99_ms", Percentile(intervals, 0.99));
         PrintResult("play_cpu_percent", 100 * cpu / wall);
