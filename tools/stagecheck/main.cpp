@@ -1,0 +1,375 @@
+// stagecheck: lints stage files and proves each one can be cleared, for
+// several turret phases, by searching over the real game code.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "stagecheck/lint.h"
+#include "stagecheck/prover.h"
+#include "stagecheck/solution.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: stagecheck [--data DIR] [--solutions DIR] [--phases K] [--budget N] [--jobs N]\n"
+    "                  [FILE ...]\n"
+    "  no FILE: the ten stages in DIR/MapData (DIR: the working directory)\n";
+
+const int TURRET_PERIOD = 300;
+
+struct Settings {
+    std::string dataDir = ".";
+    std::string solutionsDir;
+    int phases = 3;
+    int jobs = 0;  // 0: one per processor
+    ProofLimits limits;
+    std::vector<std::string> files;
+};
+
+struct StageFile {
+    std::string name;      // file name, as printed
+    std::string path;
+    std::string lintWhy;   // "" when it passed
+    SimOptions sim;        // data folder and stage number that play it
+    std::string tempData;  // a folder made for it, removed at the end
+};
+
+struct Job {
+    int stage;   // index into the stage list
+    int phase;   // initial frame counter
+};
+
+struct Outcome {
+    bool ok = false;
+    long long passes = 0;
+    std::string line;
+};
+
+int BadUsage(const std::string& why) {
+    fprintf(stderr, "stagecheck: %s\n%s", why.c_str(), USAGE);
+    return 2;
+}
+
+bool ParseCount(const char* text, long long low, long long high, long long* out) {
+    if (!*text || strlen(text) > 12) return false;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    *out = strtoll(text, nullptr, 10);
+    return *out >= low && *out <= high;
+}
+
+std::string ParseCommandLine(int argc, char** argv, Settings* s) {
+    for (int i = 1; i < argc; ++i) {
+        std::string opt = argv[i];
+        if (opt.size() < 2 || opt.compare(0, 2, "--") != 0) {
+            s->files.push_back(opt);
+            continue;
+        }
+        if (opt != "--data" && opt != "--solutions" && opt != "--phases" && opt != "--budget" &&
+            opt != "--jobs")
+            return "unknown option '" + opt + "'";
+        if (i + 1 >= argc) return opt + " needs a value";
+        const char* value = argv[++i];
+        long long n = 0;
+        if (opt == "--data") {
+            s->dataDir = value;
+        } else if (opt == "--solutions") {
+            s->solutionsDir = value;
+        } else if (opt == "--phases") {
+            if (!ParseCount(value, 1, TURRET_PERIOD, &n))
+                return "--phases '" + std::string(value) + "': give 1 to 300";
+            s->phases = static_cast<int>(n);
+        } else if (opt == "--budget") {
+            if (!ParseCount(value, 1, 1000000000LL, &n))
+                return "--budget '" + std::string(value) + "': give a number of states";
+            s->limits.budget = n;
+        } else {
+            if (!ParseCount(value, 1, 64, &n)) return "--jobs '" + std::string(value) + "': give 1 to 64";
+            s->jobs = static_cast<int>(n);
+        }
+    }
+    return "";
+}
+
+bool ReadFile(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out.flush());
+}
+
+std::string RealPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string StemOf(const std::string& name) {
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string ShippedPath(const std::string& dataDir, int n) {
+    return dataDir + "/MapData/stage" + std::to_string(n) + ".txt";
+}
+
+// A file that is not one of the data folder's stages is played from a
+// folder of its own: the shipped media/, and the file as all ten stages
+// (start-up insists that every stage file can be read).
+std::string MakeDataFolderFor(const StageFile& stage, const std::string& bytes, const Settings& s,
+                              std::string* folder) {
+    std::string media = RealPath(s.dataDir + "/media");
+    if (media.empty()) return "no media/ folder in " + s.dataDir;
+    if (!s.solutionsDir.empty()) {
+        *folder = RealPath(s.solutionsDir) + "/" + StemOf(stage.name) + "-data";
+        mkdir(folder->c_str(), 0755);
+    } else {
+        char pattern[] = "/tmp/stagecheck-XXXXXX";
+        if (!mkdtemp(pattern)) return std::string("cannot make a temporary folder: ") + strerror(errno);
+        *folder = pattern;
+    }
+    mkdir((*folder + "/MapData").c_str(), 0755);
+    unlink((*folder + "/media").c_str());
+    if (symlink(media.c_str(), (*folder + "/media").c_str()) != 0)
+        return "cannot link " + media + " into " + *folder + ": " + strerror(errno);
+    for (int n = 1; n <= STAGE_COUNT; ++n)
+        if (!WriteFile(ShippedPath(*folder, n), bytes)) return "cannot write into " + *folder;
+    return "";
+}
+
+void RemoveDataFolder(const std::string& folder) {
+    for (int n = 1; n <= STAGE_COUNT; ++n) unlink(ShippedPath(folder, n).c_str());
+    rmdir((folder + "/MapData").c_str());
+    unlink((folder + "/media").c_str());
+    rmdir(folder.c_str());
+}
+
+// Reads and lints one file and decides where it is played from.
+StageFile PrepareStage(const std::string& path, const Settings& s) {
+    StageFile stage;
+    stage.path = path;
+    stage.name = BaseName(path);
+    std::string bytes;
+    if (!ReadFile(path, &bytes)) {
+        stage.lintWhy = "cannot read " + path + ": " + strerror(errno);
+        return stage;
+    }
+    stage.lintWhy = LintStage(bytes);
+    if (!stage.lintWhy.empty()) return stage;
+    std::string real = RealPath(path);
+    std::string data = RealPath(s.dataDir);
+    for (int n = 1; n <= STAGE_COUNT; ++n) {
+        if (!data.empty() && real == RealPath(ShippedPath(data, n))) {
+            stage.sim.dataDir = data;
+            stage.sim.stage = n;
+            return stage;
+        }
+    }
+    std::string why = MakeDataFolderFor(stage, bytes, s, &stage.tempData);
+    if (!why.empty()) {
+        stage.lintWhy = why;
+        return stage;
+    }
+    stage.sim.dataDir = stage.tempData;
+    stage.sim.stage = 1;
+    return stage;
+}
+
+std::string Seconds(long long passes) {
+    char text[32];
+    snprintf(text, sizeof text, "%.1f s", passes / 30.0);
+    return text;
+}
+
+Outcome RunJob(const StageFile& stage, int phase, const Settings& s) {
+    Outcome out;
+    std::string head = stage.name + " phase " + std::to_string(phase) + ": ";
+    SimOptions sim = stage.sim;
+    sim.frameCounter = phase;
+    ProofResult proof = ProveStage(sim, s.limits);
+
+    std::string scriptPath;
+    if (!s.solutionsDir.empty())
+        scriptPath = RealPath(s.solutionsDir) + "/" + StemOf(stage.name) + "-phase" +
+                     std::to_string(phase) + (proof.ok ? ".txt" : ".partial.txt");
+    std::string script = SolutionScript(sim, proof.keys, scriptPath.empty() ? "FILE" : scriptPath);
+    if (!scriptPath.empty() && !WriteFile(scriptPath, script)) {
+        out.line = head + "FAIL cannot write " + scriptPath;
+        return out;
+    }
+    if (!proof.ok) {
+        char x[32];
+        snprintf(x, sizeof x, "%.0f", proof.furthestX);
+        out.line = head + "FAIL " + proof.why + " (furthest x " + x + ")";
+        return out;
+    }
+    // Trust nothing the search said until the script replays as tovak-sim runs it.
+    ReplayResult replay;
+    std::string error;
+    if (!ReplayScript(sim, script, &replay, &error)) {
+        out.line = head + "FAIL replay: " + error;
+        return out;
+    }
+    long long expected = PROOF_PREFIX_PASSES + static_cast<long long>(proof.keys.size());
+    if (replay.clearPass != expected || replay.missPass || replay.timeUpPass) {
+        out.line = head + "FAIL replay does not match the search (clear at pass " +
+                   std::to_string(replay.clearPass) + ", expected " + std::to_string(expected) +
+                   ", miss at " + std::to_string(replay.missPass) + ")";
+        return out;
+    }
+    out.ok = true;
+    out.passes = proof.playPasses;
+    out.line = head + "ok, " + std::to_string(proof.playPasses) + " passes (" +
+               Seconds(proof.playPasses) + ")";
+    return out;
+}
+
+// One job per child process: the game's state is global, so two proofs
+// cannot share a process, but they can share the machine's cores.
+std::vector<Outcome> RunJobs(const std::vector<StageFile>& stages, const std::vector<Job>& jobs,
+                             const Settings& s) {
+    std::vector<Outcome> outcomes(jobs.size());
+    std::vector<bool> done(jobs.size(), false);
+    size_t printed = 0;
+    auto flush = [&] {
+        while (printed < jobs.size() && done[printed]) {
+            printf("%s\n", outcomes[printed].line.c_str());
+            fflush(stdout);
+            ++printed;
+        }
+    };
+    int workers = s.jobs > 0 ? s.jobs : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    if (workers <= 1) {
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            outcomes[j] = RunJob(stages[jobs[j].stage], jobs[j].phase, s);
+            done[j] = true;
+            flush();
+        }
+        return outcomes;
+    }
+    struct Child {
+        pid_t pid;
+        int fd;
+        size_t job;
+    };
+    std::vector<Child> running;
+    size_t next = 0;
+    while (next < jobs.size() || !running.empty()) {
+        while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
+            int fds[2];
+            if (pipe(fds) != 0) {
+                perror("stagecheck: pipe");
+                exit(1);
+            }
+            fflush(stdout);
+            pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                Outcome o = RunJob(stages[jobs[next].stage], jobs[next].phase, s);
+                std::string msg = (o.ok ? "1 " : "0 ") + std::to_string(o.passes) + " " + o.line;
+                for (size_t off = 0; off < msg.size();) {
+                    ssize_t n = write(fds[1], msg.data() + off, msg.size() - off);
+                    if (n <= 0) _exit(3);
+                    off += static_cast<size_t>(n);
+                }
+                _exit(0);
+            }
+            close(fds[1]);
+            if (pid < 0) {
+                perror("stagecheck: fork");
+                exit(1);
+            }
+            running.push_back({pid, fds[0], next++});
+        }
+        int status = 0;
+        pid_t pid = wait(&status);
+        for (size_t k = 0; k < running.size(); ++k) {
+            if (running[k].pid != pid) continue;
+            std::string msg;
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(running[k].fd, buffer, sizeof buffer)) > 0) msg.append(buffer, n);
+            close(running[k].fd);
+            Outcome& o = outcomes[running[k].job];
+            const Job& job = jobs[running[k].job];
+            if (msg.size() > 2 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                o.ok = msg[0] == '1';
+                size_t space = msg.find(' ', 2);
+                o.passes = strtoll(msg.c_str() + 2, nullptr, 10);
+                o.line = msg.substr(space + 1);
+            } else {
+                o.line = stages[job.stage].name + " phase " + std::to_string(job.phase) +
+                         ": FAIL the proof process died (status " + std::to_string(status) + ")";
+            }
+            done[running[k].job] = true;
+            running.erase(running.begin() + static_cast<long>(k));
+            break;
+        }
+        flush();
+    }
+    return outcomes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto started = std::chrono::steady_clock::now();
+    Settings s;
+    std::string why = ParseCommandLine(argc, argv, &s);
+    if (!why.empty()) return BadUsage(why);
+    if (!s.solutionsDir.empty()) {
+        mkdir(s.solutionsDir.c_str(), 0755);
+        if (RealPath(s.solutionsDir).empty()) return BadUsage("--solutions: cannot make " + s.solutionsDir);
+    }
+    if (s.files.empty())
+        for (int n = 1; n <= STAGE_COUNT; ++n) s.files.push_back(ShippedPath(s.dataDir, n));
+
+    std::vector<StageFile> stages;
+    std::vector<Job> jobs;
+    int failed = 0, lintFailed = 0;
+    for (const std::string& path : s.files) {
+        stages.push_back(PrepareStage(path, s));
+        const StageFile& stage = stages.back();
+        if (!stage.lintWhy.empty()) {
+            printf("%s: FAIL %s\n", stage.name.c_str(), stage.lintWhy.c_str());
+            ++lintFailed;
+            continue;
+        }
+        for (int k = 0; k < s.phases; ++k)
+            jobs.push_back({static_cast<int>(stages.size()) - 1, k * TURRET_PERIOD / s.phases});
+    }
+    fflush(stdout);
+    std::vector<Outcome> outcomes = RunJobs(stages, jobs, s);
+    failed = lintFailed;
+    for (const Outcome& o : outcomes) failed += o.ok ? 0 : 1;
+
+    for (const StageFile& stage : stages)
+        if (!stage.tempData.empty() && s.solutionsDir.empty()) RemoveDataFolder(stage.tempData);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    printf("%s: %d of %zu checks failed, wall time %.1f s\n", failed ? "FAIL" : "ok", failed,
+           jobs.size() + lintFailed, wall);
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,246 @@
+#include "stagecheck/prover.h"
+
+#include <cmath>
+#include <cstdint>
+#include <queue>
+#include <unordered_set>
+
+#include "actors/play_field.h"
+#include "app/game_state.h"
+#include "app/snapshot.h"
+#include "common/key_script.h"
+#include "platform/fake/fake_platform.h"
+#include "stagecheck/snapshot_pack.h"
+#include "world/stage_map.h"
+#include "world/tile_probe.h"
+
+namespace {
+
+// A macro holds keys for a few passes. `first` is held on the first pass,
+// then `odd` and `even` alternate: a jump presses up only on its first
+// pass, so the latch is free again on landing; fire is tapped every other
+// pass, since each shot needs the button released in between.
+struct Macro {
+    unsigned first, odd, even;
+};
+
+const unsigned R = SK_RIGHT, L = SK_LEFT, U = SK_UP, C = SK_C, X = SK_X;
+
+// In order of preference when two macros lead to equally good states.
+const Macro macros[] = {
+    {R | C, R | C, R | C},          // dash
+    {R | C | U, R | C, R | C},      // dash jump
+    {R, R, R},                      // walk
+    {R | U, R, R},                  // walk jump
+    {R | X, R, R | X},              // walk and fire
+    {R | C | X, R | C, R | C | X},  // fire, dashing between shots
+    {R | U | X, R, R | X},          // jump and fire
+    {0, 0, 0},                      // wait
+    {U, 0, 0},                      // jump in place
+    {X, 0, X},                      // fire standing
+    {L, L, L},                      // back off
+    {L | C, L | C, L | C},
+    {L | U, L, L},                  // jump back
+};
+const int MACRO_COUNT = sizeof macros / sizeof macros[0];
+const int MACRO_PASSES = 4;
+
+unsigned MacroKeys(int macro, int pass) {
+    const Macro& m = macros[macro];
+    if (pass == 0) return m.first;
+    return pass % 2 ? m.odd : m.even;
+}
+
+// The fastest the player covers ground: a dash, 400 px/s at 30 passes/s.
+const double BEST_PX_PER_PASS = 13.6;
+// Weight on the distance still to go: above 1 the search prefers progress
+// over short runs and finds a run quickly; it stays complete all the same.
+const double PROGRESS_WEIGHT = 3.0;
+// Below the map nothing can be stood on again.
+const float FALLEN_Y = 600.0f;
+
+// The ground snap can leave a player who drifted into a wall standing
+// inside it, and each jump from there climbs a tile. A stage that needs
+// that trick is not fair, so a run that uses it does not count.
+bool StandingInsideTile(void) {
+    const ActorRecord& p = PlayerState;
+    if (p.gravityOn) return false;
+    TileProbe box = ProbeTiles(p.x, p.y, p.x);
+    return box.topLeft || box.topRight || box.bottomLeft || box.bottomRight;
+}
+
+struct Node {
+    int parent;
+    int macro;
+    int passes;  // search passes from the root
+};
+
+uint64_t Mix(uint64_t h, int64_t v) {
+    h ^= static_cast<uint64_t>(v) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDULL;
+}
+
+int Cell(float v, float size) { return static_cast<int>(std::floor(v / size)); }
+
+// What makes two states the same for the search: the player to a few
+// pixels with its speeds and latches, where the player stands on the
+// screen (spawning and culling follow the camera), the enemies to a
+// quarter tile, what is left to spawn, how many shots fly, and the turret
+// phase while a turret lives. Finer keys drown the search in states that
+// differ only in a shot's position.
+uint64_t StateKey(void) {
+    const ActorRecord& p = PlayerState;
+    uint64_t h = 1469598103934665603ULL;
+    h = Mix(h, Cell(p.x, 5));
+    h = Mix(h, Cell(p.y, 5));
+    h = Mix(h, static_cast<int>(p.vy));
+    h = Mix(h, (p.vx > 0) - (p.vx < 0));
+    h = Mix(h, p.gravityOn | p.mirrored << 1 | GameState.jumpLatch << 2);
+    h = Mix(h, Cell(p.x - cameraX, 25));
+    int shots = 0;
+    for (int i = 0; i < SHOT_SLOTS; ++i) shots += ShotPool[i].active != 0;
+    h = Mix(h, shots);
+    bool turret = false;
+    for (int i = 0; i < ENEMY_SLOTS; ++i) {
+        const EnemySlot& e = EnemyPool[i];
+        if (!e.active) continue;
+        turret = turret || e.kind == KIND_TURRET || e.kind == KIND_WALKING_TURRET;
+        h = Mix(h, i << 8 | e.kind);
+        h = Mix(h, Cell(e.x, 25) << 16 ^ Cell(e.y, 25));
+        h = Mix(h, e.hp);
+    }
+    int markers = 0;
+    for (int r = 0; r < MAP_ROWS; ++r)
+        for (int c = 0; c < mapLength; ++c) markers += StageMap[r][c] > '4';
+    h = Mix(h, markers);
+    if (turret) h = Mix(h, frameCounter % 300 / 15);
+    return h;
+}
+
+const KeyScript& PrefixScript(void) {
+    static KeyScript script;
+    static bool parsed = false;
+    if (!parsed) {
+        std::string error;
+        ParseKeyScript(PROOF_PREFIX_SCRIPT, "prefix", &script, &error);
+        parsed = true;
+    }
+    return script;
+}
+
+struct Search {
+    GameSnapshot root;
+    long long rootTicks = 0;
+    double goalX = 0;
+    std::vector<Node> nodes;
+    std::vector<PackedSnapshot> states;  // freed once a node is expanded
+    std::unordered_set<uint64_t> seen;
+    struct Open {
+        double f;
+        int node;
+        bool operator<(const Open& o) const { return f != o.f ? f > o.f : node > o.node; }
+    };
+    std::priority_queue<Open> open;
+    int furthestNode = 0;
+    float furthestX = 0;
+};
+
+std::vector<unsigned> PathKeys(const Search& s, int node, int lastMacroPasses) {
+    std::vector<int> chain;
+    for (int n = node; n > 0; n = s.nodes[n].parent) chain.push_back(n);
+    std::vector<unsigned> keys;
+    for (size_t k = chain.size(); k-- > 0;) {
+        int passes = k == 0 ? lastMacroPasses : MACRO_PASSES;
+        for (int i = 0; i < passes; ++i) keys.push_back(MacroKeys(s.nodes[chain[k]].macro, i));
+    }
+    return keys;
+}
+
+double Priority(const Search& s, int passes, float x) {
+    double left = s.goalX - x;
+    return passes + PROGRESS_WEIGHT * (left > 0 ? left / BEST_PX_PER_PASS : 0);
+}
+
+void AddNode(Search* s, int parent, int macro, int passes, const GameSnapshot& state) {
+    Node n = {parent, macro, passes};
+    s->nodes.push_back(n);
+    s->states.emplace_back();
+    PackSnapshot(s->root, state, &s->states.back());
+    int id = static_cast<int>(s->nodes.size()) - 1;
+    s->open.push({Priority(*s, passes, state.player.x), id});
+    if (state.player.gravityOn == 0 && state.player.x > s->furthestX) {
+        s->furthestX = state.player.x;
+        s->furthestNode = id;
+    }
+}
+
+}  // namespace
+
+ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
+    ProofResult result;
+    SimOptions options = sim;
+    options.ticks = -1;
+    if (SimStart(options, &PrefixScript()) != 0) {
+        result.why = "the game did not start";
+        return result;
+    }
+    for (long long i = 0; i < PROOF_PREFIX_PASSES; ++i) SimPass();
+    RemoveKeyScript();
+    FakeCloseAtTick(-1);
+    FakeSetRecording(0);
+    if (GameState.scene != SCENE_PLAY) {
+        result.why = "the title did not lead to play";
+        return result;
+    }
+
+    Search s;
+    SaveGameSnapshot(&s.root);
+    s.rootTicks = FakeTicks();
+    s.goalX = (static_cast<double>(mapLength) - 10.5) * 50.0;
+    s.furthestX = s.root.player.x;
+    s.seen.insert(StateKey());
+    AddNode(&s, -1, 0, 0, s.root);
+
+    GameSnapshot parent, child;
+    while (!s.open.empty()) {
+        int id = s.open.top().node;
+        s.open.pop();
+        UnpackSnapshot(s.root, s.states[id], &parent);
+        PackedSnapshot().swap(s.states[id]);
+        const int passes = s.nodes[id].passes;
+        for (int m = 0; m < MACRO_COUNT; ++m) {
+            if (result.explored >= limits.budget) {
+                result.why = "budget of " + std::to_string(limits.budget) + " states spent";
+                result.keys = PathKeys(s, s.furthestNode, MACRO_PASSES);
+                result.furthestX = s.furthestX;
+                return result;
+            }
+            ++result.explored;
+            RestoreGameSnapshot(&parent);
+            FakeSetTicks(s.rootTicks + 2LL * passes);
+            bool dead = false;
+            for (int i = 0; i < MACRO_PASSES && !dead; ++i) {
+                HoldScriptKeys(MacroKeys(m, i));
+                SimPass();
+                if (GameState.scene == SCENE_CLEAR) {
+                    s.nodes.push_back({id, m, passes + i + 1});
+                    result.ok = true;
+                    result.keys = PathKeys(s, static_cast<int>(s.nodes.size()) - 1, i + 1);
+                    result.playPasses = 1 + static_cast<long long>(result.keys.size());
+                    return result;
+                }
+                dead = GameState.scene != SCENE_PLAY || PlayerState.y > FALLEN_Y ||
+                       StandingInsideTile();
+            }
+            if (dead || !s.seen.insert(StateKey()).second) continue;
+            SaveGameSnapshot(&child);
+            AddNode(&s, id, m, passes + MACRO_PASSES, child);
+        }
+    }
+    result.exhausted = true;
+    result.why = "search exhausted after " + std::to_string(result.explored) +
+                 " states: no run reaches the goal line";
+    result.keys = PathKeys(s, s.furthestNode, MACRO_PASSES);
+    result.furthestX = s.furthestX;
+    return result;
+}
