@@ -1,0 +1,119 @@
+// stagecheck names what is wrong with a stage file, proves an open stage
+// with a run that replays in tovak-sim, and says no to a sealed one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tool_fixture.h"
+
+using namespace toolfix;
+
+namespace {
+
+class StagecheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder = TempFolder(); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    // Checks one stage file written from `bytes`; returns stdout.
+    std::string Check(const std::string& bytes, const std::string& args = "--phases 1") {
+        std::string stage = folder + "/tiny.txt";
+        WriteFile(stage, bytes);
+        last = RunCommand(Tool("stagecheck") + " --data " + TOVAK_SOURCE_DIR + " " + args + " " +
+                          stage);
+        return last.output;
+    }
+    std::string folder;
+    RunResult last;
+};
+
+TEST_F(StagecheckTest, ProvesAnOpenStageWithARunThatReplaysToTheClearScreen) {
+    // A walker on the way, and a pit to jump.
+    std::vector<std::string> rows = StageRows(40, {{10, 20, '5'}, {11, 14, '0'}, {11, 15, '0'}});
+    std::string solutions = folder + "/solutions";
+    std::string out = Check(StageBytes(rows), "--phases 2 --solutions " + solutions);
+    EXPECT_EQ(last.status, 0) << out;
+    std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 3u) << out;
+    EXPECT_EQ(lines[0].rfind("tiny.txt phase 0: ok, ", 0), 0u) << out;
+    EXPECT_EQ(lines[1].rfind("tiny.txt phase 150: ok, ", 0), 0u) << out;
+    EXPECT_EQ(lines[2].rfind("ok: 0 of 2 checks failed, wall time ", 0), 0u) << out;
+
+    std::string script = solutions + "/tiny-phase150.txt";
+    std::string first = Lines(ReadFile(script))[0];
+    ASSERT_EQ(first.rfind("# tovak-sim --data ", 0), 0u) << first;
+    EXPECT_NE(first.find(" --stage 1 --frame-counter 150 --answer yes --input " + script),
+              std::string::npos)
+        << first;
+    RunResult replay = RunCommand(Tool("tovak-sim") + " " + first.substr(12) + " --trace");
+    ASSERT_EQ(replay.status, 0);
+    EXPECT_NE(replay.output.find("\"scene\":6,"), std::string::npos);
+    EXPECT_EQ(replay.output.find("\"scene\":8,"), std::string::npos);
+}
+
+TEST_F(StagecheckTest, SaysNoWhenAWallTooHighToJumpSealsTheStage) {
+    // Five tiles, 250 px: a jump rises about 193.
+    std::vector<Edit> wall;
+    for (int r = 6; r <= 10; ++r) wall.push_back({r, 5, '1'});
+    std::string out = Check(StageBytes(StageRows(30, wall)));
+    EXPECT_EQ(last.status, 1);
+    EXPECT_NE(out.find("tiny.txt phase 0: FAIL search exhausted after "), std::string::npos) << out;
+    EXPECT_NE(out.find("FAIL: 1 of 1 checks failed"), std::string::npos) << out;
+}
+
+TEST_F(StagecheckTest, ABudgetTooSmallIsReportedAsSuch) {
+    std::string out = Check(StageBytes(StageRows(60)), "--phases 1 --budget 50");
+    EXPECT_EQ(last.status, 1);
+    EXPECT_NE(out.find("tiny.txt phase 0: FAIL budget of 50 states spent"), std::string::npos) << out;
+}
+
+TEST_F(StagecheckTest, LintNamesTheFault) {
+    const std::vector<std::string> good = StageRows(30);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    auto edited = [&](int row, int column, char tile) {
+        std::vector<std::string> rows = good;
+        rows[row][column] = tile;
+        return StageBytes(rows);
+    };
+    std::string loneLf = StageBytes(good);
+    loneLf.erase(loneLf.find("\r\n", 4 * 32), 1);  // the CR ending line 5
+    std::vector<std::string> eleven(good.begin(), good.begin() + 11);
+    std::vector<std::string> shortRow = good;
+    shortRow[3].pop_back();
+    const Case cases[] = {
+        {"lone LF", loneLf, "tiny.txt: FAIL line 5: lone LF"},
+        {"no final CR LF", StageBytes(good).substr(0, 32 * 12 - 2), "line 12: does not end with CR LF"},
+        {"eleven lines", StageBytes(eleven), "tiny.txt: FAIL 11 lines, not 12"},
+        {"short row", StageBytes(shortRow), "line 4: 29 columns, line 1 has 30"},
+        {"too long", StageBytes(StageRows(256)), "line 1: 256 columns, more than 255"},
+        {"too short", StageBytes(StageRows(12)), "line 1: 12 columns, fewer than 13"},
+        {"space", edited(3, 7, ' '), "line 4, column 8: byte 0x20 is not a tile"},
+        {"goal too early", edited(10, 20, '2'), "line 11, column 21: goal tile before the goal line"},
+        {"start blocked", edited(10, 2, '1'), "line 11, column 3: the start tile is not empty"},
+        {"no ground", edited(11, 2, '0'), "line 12, column 3: no ground under the start"},
+    };
+    for (const Case& c : cases) {
+        std::string out = Check(c.bytes);
+        EXPECT_EQ(last.status, 1) << c.name;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.name << ": " << out;
+        EXPECT_EQ(out.find("phase"), std::string::npos) << c.name << ": a bad file is not played";
+    }
+    std::vector<std::string> noGoal = good;
+    for (std::string& row : noGoal)
+        for (char& tile : row)
+            if (tile == '2') tile = '0';
+    EXPECT_NE(Check(StageBytes(noGoal)).find("no goal tile"), std::string::npos);
+}
+
+TEST_F(StagecheckTest, BadCommandLinesExitWithTwo) {
+    for (const char* args : {"--phases 0", "--phases 301", "--budget x", "--jobs", "--fast 1"}) {
+        RunResult r = RunCommand(Tool("stagecheck") + " " + args, true);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.output.find("usage: stagecheck"), std::string::npos) << args;
+    }
+}
+
+}  // namespace
