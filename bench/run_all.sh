@@ -76,11 +76,18 @@ LOAD_BEFORE="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # 1. Render cost against the floor, offscreen, software renderer.
 run render env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "$B/render/bench_render" --frames "$RENDER_FRAMES" || true
-ACCEL="not available (no GPU: no /dev/dri render node)"
+# With a GPU the accelerated renderer is measured the same way. Without
+# one, SDL's opengl renderer still exists on Mesa's llvmpipe, which
+# rasterises on the CPU in threads of its own; it is shown for what it is.
 if ls /dev/dri/renderD* >/dev/null 2>&1; then
-    if run render_accel env SDL_RENDER_DRIVER=opengl "$B/render/bench_render" --frames "$RENDER_FRAMES"; then
-        ACCEL="$(fmt "$(result render_accel busy_us)" '%.0f') us busy vs $(fmt "$(result render_accel floor_us)" '%.0f') us floor: $(fmt "$(result render_accel ratio)" '%.2f')x"
-    fi
+    ACCEL_LABEL="accelerated (opengl, GPU)"
+else
+    ACCEL_LABEL="accelerated: not available (no GPU). For reference, opengl on Mesa llvmpipe (CPU), Xvfb window"
+fi
+ACCEL="not measured"
+if run render_accel env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl "$B/render/bench_render" --frames "$RENDER_FRAMES" &&
+    [[ "$(result render_accel renderer)" == "opengl" ]]; then
+    ACCEL="$(fmt "$(result render_accel busy_us)" '%.0f') µs vs floor $(fmt "$(result render_accel floor_us)" '%.0f') µs = $(fmt "$(result render_accel ratio)" '%.2f')× (main thread only)"
 fi
 
 # 2. Logic: one world pass with every slot in use, play passes per second.
@@ -90,11 +97,13 @@ SIM_HOW="in-process GameFramePass loop on the fake, recording off"
 SIM_STAGE_MS=""
 if ((HAVE_SIM)) && [[ -x "$BUILD/tovak-sim" ]]; then
     # The tool itself, on stage 1: Space on the title, then running right,
-    # firing and jumping for 60000 passes (ten 200-second stages' worth).
+    # firing and jumping (Z answers the retry screen) for 60000 passes, ten
+    # 200-second stages' worth.
     # Its start-up (the same run stopped after the title) is timed apart
     # and taken off: the stage prover starts once and simulates many times.
     awk 'BEGIN { print "2"; print "2 space"; print "2"
-                 for (t = 0; t < 120000; t += 8) { print "2 right x" ((t % 88 == 0) ? " up" : ""); print "6 right" } }' \
+                 for (t = 0; t < 120000; t += 8) { print "2 right x" ((t % 88 == 0) ? " up" : "") ((t % 64 == 32) ? " z" : "")
+                                               print "6 right" } }' \
         >"$OUT/sim_play.keys"
     best_of_5() {
         local best="" t0 t1
@@ -169,7 +178,7 @@ echo
 echo "| # | Figure | Measured | Target | Verdict |"
 echo "|---|--------|----------|--------|---------|"
 echo "| 1 | Busy play frame, software renderer, offscreen (main-thread CPU per frame, median) | $(fmt "$R_BUSY" '%.0f') µs vs floor $(fmt "$R_FLOOR" '%.0f') µs = **$(fmt "$R_RATIO" '%.2f')× the floor** | ≤ 3× floor | $(verdict "$R_RATIO" '<=' 3) |"
-echo "| 1 | Busy play frame, accelerated renderer | $ACCEL | ≤ 3× floor | n/a |"
+echo "| 1 | Busy play frame, $ACCEL_LABEL | $ACCEL | ≤ 3× floor | n/a |"
 echo "| 2 | \`UpdateWorld\`, 100 enemy slots + 5 shots, fake platform recording draws | $(fmt "$UW" '%.1f') µs ($(fmt "$UWN" '%.1f') µs unrecorded) | < 20 µs | $(verdict "$UW" '<' 20) |"
 STAGE_NOTE="a 200 s stage in $(awk -v r="$SIM_RATE" 'BEGIN { if (r > 0) printf "%.0f", 6000000 / r; else print "?" }') ms"
 [[ -n "$SIM_STAGE_MS" ]] && STAGE_NOTE="$STAGE_NOTE; the whole process with its start-up: $SIM_STAGE_MS ms"
