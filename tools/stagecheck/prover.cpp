@@ -51,10 +51,12 @@ unsigned MacroKeys(int macro, int pass) {
     return pass % 2 ? m.odd : m.even;
 }
 
-// The fastest the player covers ground: a dash, 400 px/s at 30 passes/s.
+// The fastest the player covers ground: a dash, 400 px/s, over the longer
+// (34 ms) of the two pass lengths the 60 Hz clock gives.
 const double BEST_PX_PER_PASS = 13.6;
 // Weight on the distance still to go: above 1 the search prefers progress
-// over short runs and finds a run quickly; it stays complete all the same.
+// over short runs and finds a run quickly; it still tries every state it
+// has kept before it gives up.
 const double PROGRESS_WEIGHT = 3.0;
 // Below the map nothing can be stood on again.
 const float FALLEN_Y = 600.0f;
