@@ -1,0 +1,186 @@
+# Sourced by the end-to-end scripts: a private X display, the game started
+# in it, window lookup, key presses, screenshots and region comparison.
+# The caller sets WORK (a folder for logs and screenshots) and GAME.
+
+SCREEN_W=1024
+SCREEN_H=768
+PICTURE_W=800
+PICTURE_H=600
+# Generous: a loaded CI machine, or the game under valgrind, starts slowly.
+WINDOW_TIMEOUT=${WINDOW_TIMEOUT:-20}
+
+XVFB_PID=""
+GAME_PID=""
+RUN=""
+E2E_STARTED_MS=""
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+die() {
+    echo "FAIL${RUN:+ [$RUN]}: $*" >&2
+    exit 1
+}
+
+note() { echo "${RUN:+[$RUN] }$*"; }
+
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || die "missing tool '$tool' (scripts/install-deps.sh --test installs it)"
+    done
+}
+
+# poll SECONDS COMMAND...: runs COMMAND until it succeeds or time is up.
+poll() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# A private display on a number nobody is likely to have chosen by hand
+# (:0 and :99 are the usual ones). The root is white (-wr), so black around
+# the picture is the game's own.
+start_display() {
+    local base=$((300 + $$ % 500)) n
+    for n in $(seq "$base" $((base + 20))); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -wr >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        if wait_display "$n"; then
+            export DISPLAY=":$n"
+            echo "Xvfb on $DISPLAY"
+            return 0
+        fi
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    done
+    die "no X display could be started: $(tail -3 "$WORK/xvfb.log")"
+}
+
+# Up within 15 s, or given up early: a server that lost the race for its
+# number exits.
+wait_display() {
+    local i
+    for i in $(seq 150); do
+        kill -0 "$XVFB_PID" 2>/dev/null || return 1
+        xdpyinfo -display ":$1" >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+stop_all() {
+    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+}
+
+# start_game NAME [WRAPPER...]: runs the game from the repo root in the
+# background; its exit status lands in $WORK/NAME.rc when it ends.
+start_game() {
+    RUN=$1
+    shift
+    rm -f "$WORK/$RUN.pid" "$WORK/$RUN.rc"
+    (
+        set +e
+        SDL_AUDIODRIVER=dummy "$@" "$GAME" >"$WORK/$RUN.log" 2>&1 &
+        echo $! >"$WORK/$RUN.pid"
+        wait $!
+        echo $? >"$WORK/$RUN.rc"
+    ) &
+    poll 5 test -s "$WORK/$RUN.pid" || die "the game did not start"
+    GAME_PID=$(cat "$WORK/$RUN.pid")
+    note "started (pid $GAME_PID)"
+}
+
+game_ended() { test -s "$WORK/$RUN.rc"; }
+
+# The top-level window whose name is exactly $1. The game's start-up boxes
+# carry no class, so xdotool's search does not see them; xwininfo does.
+window_named() {
+    xwininfo -root -tree 2>/dev/null | awk -v want="\"$1\":" 'index($0, want) { print $1; exit }'
+}
+
+have_window_named() { [ -n "$(window_named "$1")" ]; }
+no_window_named() { [ -z "$(window_named "$1")" ]; }
+
+game_window() { xdotool search --class tovak-action 2>/dev/null | head -1; }
+have_game_window() { [ -n "$(game_window)" ]; }
+
+# "WxH+X+Y" of a window, as placed on the screen.
+window_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF }
+        /Height:/ { h = $NF }
+        END { printf "%sx%s+%s+%s\n", w, h, x, y }'
+}
+
+# Keys typed through XTEST reach the window that has the focus; with no
+# window manager nobody gives it, so the test does.
+focus() {
+    xdotool windowfocus "$1"
+    poll 5 focused "$1" || die "window $1 does not take the focus"
+}
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
+
+# answer_box CAPTION KEY: waits for a start-up box, keeps a picture of it,
+# presses KEY in it and waits for it to go.
+answer_box() {
+    poll "$WINDOW_TIMEOUT" have_window_named "$1" || die "no box '$1' appeared (game log: $(tail -3 "$WORK/$RUN.log"))"
+    local box
+    box=$(window_named "$1")
+    shot "box-$1"
+    focus "$box"
+    xdotool key "$2"
+    poll 10 no_window_named "$1" || die "box '$1' did not close on $2"
+    note "box '$1' answered with $2"
+}
+
+shot() {
+    LAST_SHOT="$WORK/$RUN-$1.png"
+    import -window root "$LAST_SHOT"
+}
+
+# Percentage of pixels that differ by more than a 10% colour distance
+# between two pictures of the same size ("file.png[WxH+X+Y]" crops).
+diff_pct() {
+    local area count
+    area=$(identify -format '%[fx:w*h]' "$2")
+    count=$(compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 >/dev/null) || true
+    awk -v c="$count" -v a="$area" 'BEGIN { if (c !~ /^[0-9.e+]+$/) exit 1; printf "%.2f\n", 100 * c / a }' ||
+        die "cannot compare $1 with $2: $count"
+}
+
+# Pixels of a region near the colour $2 (white, black, ...).
+count_colour() {
+    convert "$1" -fuzz 5% -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# lt A B: A < B for decimal numbers.
+lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# close_and_expect_exit HOW: closes the game and checks that it ends with
+# status 0 within two seconds. HOW is "button" (the window manager's close
+# request) or "alt+F4".
+close_and_expect_exit() {
+    local win started elapsed rc
+    win=$(game_window)
+    [ -n "$win" ] || die "no game window to close"
+    started=$(now_ms)
+    case "$1" in
+    button) "$CLOSE_WINDOW" "$win" || die "cannot send the close request" ;;
+    alt+F4) focus "$win" && xdotool key alt+F4 ;;
+    esac
+    poll "${EXIT_TIMEOUT:-2}" game_ended || die "still running $((${EXIT_TIMEOUT:-2})) s after $1"
+    elapsed=$(($(now_ms) - started))
+    rc=$(cat "$WORK/$RUN.rc")
+    [ "$rc" = 0 ] || die "exit status $rc after $1 (log: $(tail -3 "$WORK/$RUN.log"))"
+    note "closed with $1: exit 0 after $elapsed ms"
+    GAME_PID=""
+}
