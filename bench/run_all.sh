@@ -128,13 +128,15 @@ fi
 # The frame path allocates nothing (exact count, not a timing).
 run noalloc "$B/noalloc/bench_noalloc" || true
 
-# 3. Start-up in a real window: the software renderer, then the renderer
-# SDL picks by itself, then the software renderer without SDL's probe for
-# an accelerated window surface.
-run startup env SDL_RENDER_DRIVER=software "$B/startup/bench_startup" --runs "$STARTUP_RUNS" || true
-run startup_default "$B/startup/bench_startup" --runs "$STARTUP_RUNS" || true
-run startup_noprobe env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-    "$B/startup/bench_startup" --runs "$STARTUP_RUNS" || true
+# 3. Start-up in a real window, four ways taking turns run by run: the
+# software renderer; the renderer SDL picks itself; the software renderer
+# without SDL's probe for an accelerated window surface; and that with no
+# sound device, which shows what the mixer's loads cost.
+run startup "$B/startup/bench_startup" --runs "$STARTUP_RUNS" \
+    --variant software SDL_RENDER_DRIVER=software \
+    --variant default - \
+    --variant noprobe SDL_RENDER_DRIVER=software,SDL_FRAMEBUFFER_ACCELERATION=0 \
+    --variant silent SDL_RENDER_DRIVER=software,SDL_FRAMEBUFFER_ACCELERATION=0,SDL_AUDIODRIVER=none || true
 
 # 4. Pacing and CPU in a real window: the platform's loop (bench_pacing)
 # and the real game played by a script.
@@ -156,11 +158,11 @@ R_FLOOR=$(result render floor_us); R_BUSY=$(result render busy_us); R_RATIO=$(re
 UW=$(result logic update_world_us); UWN=$(result logic update_world_unrecorded_us)
 ALLOC=$(result noalloc frame_path_allocations); LOADS=$(result noalloc stage_loads_seen)
 LOADALLOC=$(result noalloc stage_load_allocations)
-S_MED=$(result startup startup_median_ms); S_DOM=$(result startup startup_dominant)
-S_SEC=$(result startup startup_second)
-SD_MED=$(result startup_default startup_median_ms); SD_REND=$(result startup_default startup_renderer)
-SD_DOM=$(result startup_default startup_dominant)
-SN_MED=$(result startup_noprobe startup_median_ms)
+S_MED=$(result startup startup_median_ms.software); S_DOM=$(result startup startup_dominant.software)
+SD_MED=$(result startup startup_median_ms.default); SD_REND=$(result startup startup_renderer.default)
+SD_DOM=$(result startup startup_dominant.default)
+SN_MED=$(result startup startup_median_ms.noprobe); SN_DOM=$(result startup startup_dominant.noprobe)
+SS_MED=$(result startup startup_median_ms.silent); SS_DOM=$(result startup startup_dominant.silent)
 P_RATE=$(result play play_passes_per_s); P_P99=$(result play play_p99_ms); P_CPU=$(result play play_cpu_percent)
 P_MAIN=$(result play play_main_thread_cpu_percent); PN_CPU=$(result play_noprobe play_cpu_percent)
 PN_RATE=$(result play_noprobe play_passes_per_s); PN_P99=$(result play_noprobe play_p99_ms)
@@ -185,9 +187,10 @@ STAGE_NOTE="a 200 s stage in $(awk -v r="$SIM_RATE" 'BEGIN { if (r > 0) printf "
 IN_PROCESS=$(result logic play_passes_per_s)
 echo "| 2 | Simulated passes per second ($SIM_HOW) | $(fmt "$SIM_RATE" '%.0f') /s ($STAGE_NOTE; in-process loop in bench_logic: $(fmt "$IN_PROCESS" '%.0f') /s) | > 100,000 /s | $(verdict "$SIM_RATE" '>' 100000) |"
 echo "| 2 | Allocations in the frame path (UpdateWorld, RunPlayScene, scripted GameFramePass loop) | $(fmt "$ALLOC" '%d') (stage loads: $(fmt "$LOADS" '%d'), one FILE buffer each: $(fmt "$LOADALLOC" '%d')) | 0 | $(verdict "$ALLOC" '<=' 0) |"
-echo "| 3 | Start-up to first title frame presented, software renderer (median of $STARTUP_RUNS) | $(fmt "$S_MED" '%.0f') ms; largest: $S_DOM, then $S_SEC | < 200 ms | $(verdict "$S_MED" '<' 200) |"
+echo "| 3 | Start-up to first title frame presented, software renderer (median of $STARTUP_RUNS) | $(fmt "$S_MED" '%.0f') ms; largest: $S_DOM | < 200 ms | $(verdict "$S_MED" '<' 200) |"
 echo "| 3 | Same, renderer SDL picks itself ($SD_REND) | $(fmt "$SD_MED" '%.0f') ms; largest: $SD_DOM | < 200 ms | $(verdict "$SD_MED" '<' 200) |"
-echo "| 3 | Same as the first, without SDL's accelerated-surface probe (SDL_FRAMEBUFFER_ACCELERATION=0) | $(fmt "$SN_MED" '%.0f') ms | < 200 ms | $(verdict "$SN_MED" '<' 200) |"
+echo "| 3 | Same as the first, without SDL's accelerated-surface probe (SDL_FRAMEBUFFER_ACCELERATION=0) | $(fmt "$SN_MED" '%.0f') ms; largest: $SN_DOM | < 200 ms | $(verdict "$SN_MED" '<' 200) |"
+echo "| 3 | Same, and no sound device (the mixer loads nothing) | $(fmt "$SS_MED" '%.0f') ms; largest: $SS_DOM | < 200 ms | $(verdict "$SS_MED" '<' 200) |"
 echo "| 4 | Passes per second, bench_pacing, Xvfb, software renderer, ${PACE_SECONDS} s | $(fmt "$PACE_RATE" '%.2f') | 30.0 ± 0.3 | $(in_range "$PACE_RATE" 29.7 30.3) |"
 echo "| 4 | p99 pass interval, bench_pacing | $(fmt "$PACE_P99" '%.2f') ms | 33.3 ± 3 ms | $(in_range "$PACE_P99" 30.3 36.3) |"
 echo "| 4 | CPU per second, bench_pacing | $(fmt "$PACE_CPU" '%.1f') % of one core | < 15 % | $(verdict "$PACE_CPU" '<' 15) |"

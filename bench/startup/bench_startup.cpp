@@ -1,13 +1,16 @@
 // Start-up time: from process start to the first title frame on screen,
 // with the start-up box answered at once; and where the time goes.
 //
-//   bench_startup [--runs N]     runs itself N times and prints medians
+//   bench_startup [--runs N] [--variant KEY VAR=VALUE,... ]...
 //   bench_startup --child        one start-up (what the runs do)
 //
 // The runs are fresh processes started by this one, timed from just before
 // the spawn, so loading the executable and its libraries counts. The child
 // runs the game's own start-up code and first passes, on whatever video
-// and render drivers the environment names.
+// and render drivers the environment names. Each variant adds settings to
+// the environment ("-" for none); the variants take turns run by run, so
+// that drift on a shared machine hits them alike. Without --variant there
+// is one, "as-is".
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -141,22 +144,57 @@ double MedianOf(const std::vector<Run>& runs, Get get) {
     return Percentile(v, 0.5);
 }
 
-int Parent(const char* self, int runs) {
-    std::vector<Run> results;
+struct Variant {
+    std::string key;
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<Run> runs;
     std::string renderer;
-    for (int i = 0; i < runs; ++i) {
-        Run r;
-        std::string out = RunChild(self);
-        if (!ParseRun(out, &r, &renderer)) {
-            fprintf(stderr, "bench_startup: run %d failed\n", i + 1);
-            return 1;
-        }
-        results.push_back(r);
+};
+
+bool ParseVariant(const char* key, const char* settings, Variant* v) {
+    v->key = key;
+    if (!strcmp(settings, "-")) return true;
+    std::string rest = settings;
+    while (!rest.empty()) {
+        size_t comma = rest.find(',');
+        std::string one = rest.substr(0, comma);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        size_t eq = one.find('=');
+        if (eq == std::string::npos || eq == 0) return false;
+        v->settings.push_back({one.substr(0, eq), one.substr(eq + 1)});
     }
+    return true;
+}
+
+// One run with the variant's settings in the environment, then the
+// environment as it was.
+bool RunVariant(const char* self, Variant* v) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    std::vector<std::string> unset;
+    for (const auto& s : v->settings) {
+        const char* old = getenv(s.first.c_str());
+        if (old) saved.push_back({s.first, old});
+        else unset.push_back(s.first);
+        setenv(s.first.c_str(), s.second.c_str(), 1);
+    }
+    std::string out = RunChild(self);
+    for (const auto& s : saved) setenv(s.first.c_str(), s.second.c_str(), 1);
+    for (const auto& name : unset) unsetenv(name.c_str());
+    Run r;
+    if (!ParseRun(out, &r, &v->renderer)) return false;
+    v->runs.push_back(r);
+    return true;
+}
+
+void ReportVariant(const Variant& v) {
+    const std::vector<Run>& results = v.runs;
     std::vector<double> totals;
     for (const Run& r : results) totals.push_back(r.total);
-    printf("video %s, renderer %s; %d runs, process start to first title frame presented (ms):\n",
-           getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "(default)", renderer.c_str(), runs);
+    std::string settings;
+    for (const auto& s : v.settings) settings += " " + s.first + "=" + s.second;
+    printf("\n[%s]%s\nvideo %s, renderer %s; %zu runs, process start to first title frame presented (ms):\n",
+           v.key.c_str(), settings.c_str(), getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "(default)",
+           v.renderer.c_str(), results.size());
     printf("  median %.1f  min %.1f  max %.1f\n", Percentile(totals, 0.5), Percentile(totals, 0), Percentile(totals, 1));
     printf("where it goes (medians, ms):\n");
     printf("  %-50s %8.1f\n", "exec and library loading, before main",
@@ -174,17 +212,34 @@ int Parent(const char* self, int runs) {
     }
     std::sort(order, order + PROBE_BUCKETS, [&](int a, int b) { return medians[a] > medians[b]; });
     for (int b : order)
-        printf("    %-48s %8.1f  (%d calls)\n", PROBE_NAMES[b], medians[b], results[0].probeCalls[b]);
-    PrintResult("startup_median_ms", Percentile(totals, 0.5));
-    PrintResultText("startup_renderer", renderer.c_str());
-    std::string top = PROBE_NAMES[order[0]];
+        printf("    %-52s %8.1f  (%d calls)\n", PROBE_NAMES[b], medians[b], results[0].probeCalls[b]);
+    std::string key = "." + v.key;
+    PrintResult(("startup_median_ms" + key).c_str(), Percentile(totals, 0.5));
+    PrintResultText(("startup_renderer" + key).c_str(), v.renderer.c_str());
     char line[256];
-    snprintf(line, sizeof line, "%s %.0f ms", top.c_str(), medians[order[0]]);
-    PrintResultText("startup_dominant", line);
-    if (PROBE_BUCKETS > 1) {
-        snprintf(line, sizeof line, "%s %.0f ms", PROBE_NAMES[order[1]], medians[order[1]]);
-        PrintResultText("startup_second", line);
+    snprintf(line, sizeof line, "%s %.0f ms, then %s %.0f ms", PROBE_NAMES[order[0]], medians[order[0]],
+             PROBE_NAMES[order[1]], medians[order[1]]);
+    PrintResultText(("startup_dominant" + key).c_str(), line);
+}
+
+int Parent(const char* self, int runs, std::vector<Variant>& variants) {
+    for (int i = 0; i < runs; ++i) {
+        for (Variant& v : variants) {
+            if (!RunVariant(self, &v)) {
+                fprintf(stderr, "bench_startup: run %d of %s failed\n", i + 1, v.key.c_str());
+                return 1;
+            }
+        }
     }
+    printf("load average at the end: ");
+    FILE* f = fopen("/proc/loadavg", "r");
+    char load[128] = "?";
+    if (f) {
+        if (!fgets(load, sizeof load, f)) load[0] = 0;
+        fclose(f);
+    }
+    printf("%s", load);
+    for (const Variant& v : variants) ReportVariant(v);
     return 0;
 }
 
@@ -193,14 +248,22 @@ int Parent(const char* self, int runs) {
 int main(int argc, char** argv) {
     int runs = 11;
     bool child = false;
+    std::vector<Variant> variants;
     for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--child")) child = true;
-        else if (!strcmp(argv[i], "--runs") && i + 1 < argc) runs = atoi(argv[++i]);
-        else {
-            fprintf(stderr, "usage: %s [--runs N] | --child\n", argv[0]);
+        Variant v;
+        if (!strcmp(argv[i], "--child")) {
+            child = true;
+        } else if (!strcmp(argv[i], "--runs") && i + 1 < argc) {
+            runs = atoi(argv[++i]);
+        } else if (!strcmp(argv[i], "--variant") && i + 2 < argc && ParseVariant(argv[i + 1], argv[i + 2], &v)) {
+            variants.push_back(v);
+            i += 2;
+        } else {
+            fprintf(stderr, "usage: %s [--runs N] [--variant KEY VAR=VALUE,...|-]... | --child\n", argv[0]);
             return 2;
         }
     }
     if (child) return Child(argv[0]);
-    return Parent("/proc/self/exe", runs > 0 ? runs : 1);
+    if (variants.empty()) variants.push_back(Variant{"as-is", {}, {}, ""});
+    return Parent("/proc/self/exe", runs > 0 ? runs : 1, variants);
 }
