@@ -174,8 +174,12 @@ int main(int argc, char** argv) {
     }
     std::vector<double> intervals;
     std::vector<Sample> samples;
-    intervals.reserve(static_cast<size_t>(playSeconds * 31) + 16);
-    samples.reserve(static_cast<size_t>(playSeconds / o.sampleSeconds) + 16);
+    // Filled once here, so that the pages of the records are in memory
+    // before the first sample and their filling is not taken for growth.
+    intervals.resize(static_cast<size_t>(playSeconds * 31) + 16);
+    intervals.clear();
+    samples.resize(static_cast<size_t>(playSeconds / o.sampleSeconds) + 16);
+    samples.clear();
     double playStart = GameSeconds();
     double nextSample = 0;
     double wallStart = WallSeconds(), cpuStart = ProcessCpuSeconds(), mainCpuStart = ThreadCpuSeconds();
