@@ -11,7 +11,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   # The tests also drive the real game in a virtual display.
-  packages+=(xvfb xdotool imagemagick x11-utils clang valgrind)
+  packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind)
 fi
 
 missing=()
