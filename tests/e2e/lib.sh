@@ -1,6 +1,7 @@
 # Sourced by the end-to-end scripts: a private X display, the game started
 # in it, window lookup, key presses, screenshots and region comparison.
-# The caller sets WORK (a folder for logs and screenshots) and GAME.
+# The caller sets WORK (a folder for logs and screenshots), GAME and
+# CLOSE_WINDOW, then calls begin_session.
 
 SCREEN_W=1024
 SCREEN_H=768
@@ -122,10 +123,8 @@ window_geometry() {
 
 # Keys typed through XTEST reach the window that has the focus; with no
 # window manager nobody gives it, so the test does.
-focus() {
-    xdotool windowfocus "$1"
-    poll 5 focused "$1" || die "window $1 does not take the focus"
-}
+focus() { focus_if_there "$1" || die "window $1 does not take the focus"; }
+focus_if_there() { xdotool windowfocus "$1" 2>/dev/null && poll 5 focused "$1"; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
 
 # answer_box CAPTION KEY: waits for a start-up box, keeps a picture of it,
@@ -135,7 +134,8 @@ answer_box() {
     local box
     box=$(window_named "$1")
     shot "box-$1"
-    focus "$box"
+    [ -n "$box" ] && focus_if_there "$box" ||
+        die "box '$1' vanished before it was answered (game log: $(tail -3 "$WORK/$RUN.log"))"
     xdotool key "$2"
     poll 10 no_window_named "$1" || die "box '$1' did not close on $2"
     note "box '$1' answered with $2"
@@ -183,4 +183,46 @@ close_and_expect_exit() {
     [ "$rc" = 0 ] || die "exit status $rc after $1 (log: $(tail -3 "$WORK/$RUN.log"))"
     note "closed with $1: exit 0 after $elapsed ms"
     GAME_PID=""
+}
+
+# Holds KEY down until CONDITION holds; a held key is seen whatever the
+# game's pace.
+hold_until() {
+    local key=$1 seconds=$2
+    shift 2
+    focus "$WIN"
+    xdotool keydown "$key"
+    if poll "$seconds" "$@"; then
+        xdotool keyup "$key"
+        return 0
+    fi
+    xdotool keyup "$key"
+    return 1
+}
+
+# begin_session NAME: a fresh WORK folder, the tools, the display, and an
+# exit that cleans up and keeps WORK only when something failed.
+begin_session() {
+    SESSION=$1
+    rm -rf "$WORK"
+    mkdir -p "$WORK"
+    STARTED_MS=$(now_ms)
+    trap end_session EXIT
+    require_tools Xvfb xdpyinfo xdotool xwininfo import compare convert identify awk
+    [ -x "$GAME" ] || die "no game binary at $GAME"
+    [ -x "$CLOSE_WINDOW" ] || die "no close helper at $CLOSE_WINDOW"
+    start_display
+}
+
+end_session() {
+    local rc=$?
+    stop_all
+    RUN=""
+    local seconds=$((($(now_ms) - STARTED_MS) / 1000))
+    if [ "$rc" -eq 0 ]; then
+        rm -rf "$WORK"
+        echo "$SESSION passed in $seconds s"
+    else
+        echo "$SESSION failed after $seconds s; screenshots and logs kept in $WORK" >&2
+    fi
 }

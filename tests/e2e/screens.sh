@@ -1,0 +1,65 @@
+# Sourced after lib.sh: how the game's screens are recognised in a
+# screenshot, each against a picture made from media/ at run time.
+# Call make_expected_pictures once the session has begun.
+
+GAME_TITLE="Tovakの横スクロールアクション　Tovak Action"
+# Shares of a region's pixels allowed to differ. The title carries menu
+# texts over title1.png (under 2% in practice); the HUD band its white
+# texts over the band picture (about 10%).
+TITLE_MAX_PCT=8
+HUD_MAX_PCT=25
+HUD_MIN_WHITE=150
+
+make_expected_pictures() {
+    # The HUD band as the game draws it over stage 1's sky, before its texts.
+    HUD_SIZE=$(identify -format '%wx%h' media/up.png)
+    convert -size "$HUD_SIZE" tile:media/back.png media/up.png -composite "$WORK/hud-expected.png"
+}
+
+# Finds the game's window and sets WIN, GEOM and the picture's top left
+# corner PX, PY (centred in the window at scale 1). Looked up afresh each
+# time: SDL may replace its first window when it sets up the renderer.
+locate_game() {
+    WIN=$(game_window)
+    [ -n "$WIN" ] || return 1
+    GEOM=$(window_geometry "$WIN" 2>/dev/null) || return 1
+    local w=${GEOM%%x*} rest=${GEOM#*x}
+    local h=${rest%%+*} x=${rest#*+}
+    local y=${x#*+}
+    x=${x%%+*}
+    PX=$((x + (w - PICTURE_W) / 2))
+    PY=$((y + (h - PICTURE_H) / 2))
+}
+
+# The game's picture within screenshot $1 (default: the last one).
+picture() { echo "${1:-$LAST_SHOT}[${PICTURE_W}x${PICTURE_H}+$PX+$PY]"; }
+
+title_shown() {
+    locate_game || return 1
+    shot title
+    PCT=$(diff_pct "$(picture)" media/title1.png) || exit 1
+    lt "$PCT" "$TITLE_MAX_PCT"
+}
+
+expect_title() {
+    poll "$WINDOW_TIMEOUT" title_shown || die "title picture not shown: ${PCT:-?}% of it differs from title1.png"
+    local name
+    name=$(xdotool getwindowname "$WIN")
+    [ "$name" = "$GAME_TITLE" ] || die "window title is '$name', not '$GAME_TITLE'"
+    note "title shown ($PCT% differs from title1.png)"
+}
+
+hud_shown() {
+    shot stage-start
+    local band="$LAST_SHOT[$HUD_SIZE+$PX+$PY]"
+    PCT=$(diff_pct "$band" "$WORK/hud-expected.png") || exit 1
+    WHITE=$(count_colour "$band" white)
+    lt "$PCT" "$HUD_MAX_PCT" && [ "$WHITE" -ge "$HUD_MIN_WHITE" ]
+}
+
+# From the title, Space starts stage 1 on Easy.
+expect_stage_after_space() {
+    hold_until space "$WINDOW_TIMEOUT" hud_shown ||
+        die "no stage HUD after Space: ${PCT:-?}% of the band differs, ${WHITE:-?} white text pixels"
+    note "stage 1 with its HUD ($PCT% of the band differs, $WHITE white text pixels)"
+}
