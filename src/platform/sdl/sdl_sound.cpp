@@ -12,7 +12,9 @@ namespace {
 const int MAX_SOUNDS = 256;
 const int DEFAULT_VOICES = 3;
 const int MAX_VOICES = 16;
-const int MIX_RATE = 44100;
+// The game's sounds are 22.05 kHz: a mixer at that rate takes them as they
+// are, instead of resampling every one (the music most of all) at start-up.
+const int MIX_RATE = 22050;
 const int MIX_CHUNK_SAMPLES = 1024;  // about 23 ms: short enough for a shot
 
 struct Sound {

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "platform/common/platform_common.h"
 #include "platform/platform.h"
@@ -77,6 +78,20 @@ void WaitForNextSlot() {
     }
     SleepUntil(deadline);
     video.next += video.period;
+}
+
+// Without a graphics device the only OpenGL is a CPU rasteriser: it costs
+// hundreds of milliseconds to start, ~90 MB of memory and more CPU per
+// frame than SDL's own software renderer drawing straight to the window.
+bool HasGraphicsDevice() {
+    struct stat st;
+    return stat("/dev/dri", &st) == 0 || stat("/dev/nvidia0", &st) == 0;
+}
+
+void PreferSoftwareWithoutGpu() {
+    if (HasGraphicsDevice() || SDL_getenv("SDL_RENDER_DRIVER")) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
@@ -194,6 +209,7 @@ void ShowNotice(const char* caption, const char* text) {
 int StartLibrary(void) {
     if (video.started) return 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    PreferSoftwareWithoutGpu();
     // Full screen must not minimise when another window takes the focus,
     // and a pad keeps working then, when the game runs unfocused.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
