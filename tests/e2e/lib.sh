@@ -11,7 +11,7 @@ PICTURE_H=600
 WINDOW_TIMEOUT=${WINDOW_TIMEOUT:-20}
 
 XVFB_PID=""
-GAME_PID=""
+GAME_PID=""  # the game of the current run
 RUN=""
 E2E_STARTED_MS=""
 
@@ -48,7 +48,7 @@ start_display() {
     local base=$((300 + $$ % 500)) n
     for n in $(seq "$base" $((base + 20))); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -wr >"$WORK/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -wr -noreset >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
         if wait_display "$n"; then
             export DISPLAY=":$n"
@@ -73,8 +73,20 @@ wait_display() {
     return 1
 }
 
+# Ends a game that a failed run left going. The run may have been a
+# subshell, so the pids are read back from their files; a game with an
+# exit status has ended, and its pid may belong to another process now.
+stop_game() {
+    local file
+    for file in "$WORK"/*.pid; do
+        [ -e "$file" ] && [ ! -e "${file%.pid}.rc" ] || continue
+        kill "$(cat "$file")" 2>/dev/null || true
+        poll 10 test -e "${file%.pid}.rc" || true
+    done
+}
+
 stop_all() {
-    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID" 2>/dev/null || true; fi
+    stop_game
     if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
     wait 2>/dev/null || true
 }
@@ -182,7 +194,6 @@ close_and_expect_exit() {
     rc=$(cat "$WORK/$RUN.rc")
     [ "$rc" = 0 ] || die "exit status $rc after $1 (log: $(tail -3 "$WORK/$RUN.log"))"
     note "closed with $1: exit 0 after $elapsed ms"
-    GAME_PID=""
 }
 
 # Holds KEY down until CONDITION holds; a held key is seen whatever the

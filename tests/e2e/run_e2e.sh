@@ -2,7 +2,8 @@
 # Plays the real game in a virtual X display the way a player would: the
 # start-up boxes, the title, stage 1 with its HUD, walking until the view
 # scrolls, Escape to start the stage again, closing the window in play and
-# on the title; and a full-screen start with the picture letterboxed.
+# on the title; a full-screen start with the picture letterboxed; Alt+Enter
+# to full screen and back.
 # Screens are judged by comparing regions of screenshots with pictures
 # made from media/.
 #
@@ -63,43 +64,73 @@ expect_black_bars() {
     note "picture letterboxed at $PX,$PY with black bars"
 }
 
+windowed_again() { locate_game && [ "${GEOM%%+*}" = "${PICTURE_W}x${PICTURE_H}" ]; }
+
+# Title, stage 1, scrolling, restart, close in play.
+windowed_play() {
+    start_game windowed
+    answer_box 起動オプション Return
+    expect_title
+    windowed_again || die "window is $GEOM, not ${PICTURE_W}x${PICTURE_H}"
+    note "window '$GAME_TITLE' at $GEOM"
+
+    expect_stage_after_space
+    STAGE_START=$LAST_SHOT
+
+    hold_until Right 15 scrolled || die "the view did not scroll while Right was held: ${PCT:-?}% of the tiles changed"
+    note "view scrolled while walking right ($PCT% of the tiles changed)"
+
+    # Each pass with Escape down loads the stage afresh, and loading blanks
+    # the screen: press it until the walk is gone, then judge the stage.
+    WALKED=$LAST_SHOT
+    hold_until Escape 10 walk_gone || die "nothing happened on Escape"
+    poll 10 restarted || die "Escape did not start the stage again: ${PCT:-?}% differs from its first frame"
+    note "Escape started the stage again ($PCT% differs from its first frame)"
+
+    close_and_expect_exit button
+}
+
+# The second box, the letterboxed picture, Alt+F4.
+fullscreen_start() {
+    start_game fullscreen
+    answer_box 起動オプション Escape
+    answer_box 終了方法 Return
+    poll "$WINDOW_TIMEOUT" covers_display ||
+        die "full-screen window is ${GEOM:-missing}, not the whole ${SCREEN_W}x${SCREEN_H} display"
+    expect_title
+    expect_black_bars
+    close_and_expect_exit alt+F4
+}
+
+alt_enter_there_and_back() {
+    start_game alt-enter
+    answer_box 起動オプション Return
+    expect_title
+    focus "$WIN"
+    xdotool key alt+Return
+    poll "$WINDOW_TIMEOUT" covers_display ||
+        die "Alt+Enter left the window at ${GEOM:-missing}, not the whole ${SCREEN_W}x${SCREEN_H} display"
+    expect_title
+    expect_black_bars
+    xdotool key alt+Return
+    poll "$WINDOW_TIMEOUT" windowed_again || die "the second Alt+Enter left the window at ${GEOM:-missing}"
+    expect_title
+    note "Alt+Enter went full screen and back to $GEOM"
+    close_and_expect_exit alt+F4
+}
+
+close_on_title() {
+    start_game title-close
+    answer_box 起動オプション Return
+    expect_title
+    close_and_expect_exit button
+}
+
 begin_session e2e
 make_expected_pictures
-
-# ---- windowed: title, stage 1, scrolling, restart, close in play ----
-start_game windowed
-answer_box 起動オプション Return
-expect_title
-[ "${GEOM%%+*}" = "${PICTURE_W}x${PICTURE_H}" ] || die "window is $GEOM, not ${PICTURE_W}x${PICTURE_H}"
-note "window '$GAME_TITLE' at $GEOM"
-
-expect_stage_after_space
-STAGE_START=$LAST_SHOT
-
-hold_until Right 15 scrolled || die "the view did not scroll while Right was held: ${PCT:-?}% of the tiles changed"
-note "view scrolled while walking right ($PCT% of the tiles changed)"
-
-# Each pass with Escape down loads the stage afresh, and loading blanks the
-# screen: press it until the walk is gone, then judge the running stage.
-WALKED=$LAST_SHOT
-hold_until Escape 10 walk_gone || die "nothing happened on Escape"
-poll 10 restarted || die "Escape did not start the stage again: ${PCT:-?}% differs from its first frame"
-note "Escape started the stage again ($PCT% differs from its first frame)"
-
-close_and_expect_exit button
-
-# ---- full screen: the second box, the letterboxed picture, Alt+F4 ----
-start_game fullscreen
-answer_box 起動オプション Escape
-answer_box 終了方法 Return
-poll "$WINDOW_TIMEOUT" covers_display ||
-    die "full-screen window is ${GEOM:-missing}, not the whole ${SCREEN_W}x${SCREEN_H} display"
-expect_title
-expect_black_bars
-close_and_expect_exit alt+F4
-
-# ---- windowed again: close on the title ----
-start_game title-close
-answer_box 起動オプション Return
-expect_title
-close_and_expect_exit button
+# Each run on its own, so one fault does not hide the others.
+failed=()
+for run in windowed_play fullscreen_start alt_enter_there_and_back close_on_title; do
+    ( "$run" ) || { failed+=("$run"); stop_game; }
+done
+[ ${#failed[@]} -eq 0 ] || die "failed: ${failed[*]}"

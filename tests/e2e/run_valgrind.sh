@@ -37,8 +37,8 @@ figure() {
 errors() { grep -m1 'ERROR SUMMARY:' "$1" | awk '{ print $4 }'; }
 
 report_logs() {
-    local log failed=0 main="$WORK/valgrind.$GAME_PID_SEEN.log"
-    [ -s "$main" ] || die "no valgrind log of the game (pid $GAME_PID_SEEN)"
+    local log failed=0 main="$WORK/valgrind.$GAME_PID.log"
+    [ -s "$main" ] || die "no valgrind log of the game (pid $GAME_PID)"
     for log in "$WORK"/valgrind.*.log; do
         local who="forked child"
         [ "$log" = "$main" ] && who="game"
@@ -62,7 +62,6 @@ make_expected_pictures
 start_game valgrind valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible \
     --errors-for-leak-kinds=definite --keep-debuginfo=yes --num-callers=40 \
     --suppressions="$SUPPRESSIONS" --log-file="$WORK/valgrind.%p.log" ${VALGRIND_EXTRA:-}
-GAME_PID_SEEN=$GAME_PID
 answer_box 起動オプション Return
 expect_title
 sleep "$TITLE_SECONDS"  # time spent on the title, not a wait for anything
