@@ -88,8 +88,9 @@ bool HasGraphicsDevice() {
     return stat("/dev/dri", &st) == 0 || stat("/dev/nvidia0", &st) == 0;
 }
 
+// Set as defaults: the player's own SDL environment variables still win.
 void PreferSoftwareWithoutGpu() {
-    if (HasGraphicsDevice() || SDL_getenv("SDL_RENDER_DRIVER")) return;
+    if (HasGraphicsDevice()) return;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
