@@ -13,7 +13,6 @@ WINDOW_TIMEOUT=${WINDOW_TIMEOUT:-20}
 XVFB_PID=""
 GAME_PID=""  # the game of the current run
 RUN=""
-E2E_STARTED_MS=""
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -168,10 +167,11 @@ diff_pct() {
         die "cannot compare $1 with $2: $count"
 }
 
-# Pixels of a region near the colour $2 (white, black, ...).
+# Pixels of a region near the colour $2 (white, black, ...): they turn
+# transparent, and the alpha channel counts them.
 count_colour() {
-    convert "$1" -fuzz 5% -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray \
-        -format '%[fx:round(mean*w*h)]' info:
+    convert "$1" -alpha off -fuzz 5% -transparent "$2" -alpha extract \
+        -format '%[fx:round((1-mean)*w*h)]' info:
 }
 
 # lt A B: A < B for decimal numbers.
