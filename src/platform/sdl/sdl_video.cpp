@@ -144,6 +144,36 @@ void Present() {
 // A player in full screen has no use for the pointer over the picture.
 void ShowCursorForMode() { SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE); }
 
+// Without a window manager nothing resizes a window that asks for desktop
+// full screen: it must already cover the desktop itself.
+void DesktopSize(int* w, int* h) {
+    SDL_DisplayMode mode;
+    int display = video.window ? SDL_GetWindowDisplayIndex(video.window) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        *w = mode.w;
+        *h = mode.h;
+    } else {
+        *w = BACK_SCREEN_WIDTH;
+        *h = BACK_SCREEN_HEIGHT;
+    }
+}
+
+void CoverDesktop(SDL_Window* window) {
+    int w, h;
+    DesktopSize(&w, &h);
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, w, h);
+}
+
+// SDL falls back to an invisible window when no display can be reached;
+// a player would see nothing and the game would never end. Tests choose
+// such a driver on purpose through SDL_VIDEODRIVER.
+bool InvisibleDriverByAccident() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_getenv("SDL_VIDEODRIVER")) return false;
+    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+}
+
 void Teardown() {
     if (video.back) SDL_DestroyTexture(video.back);
     if (video.renderer) SDL_DestroyRenderer(video.renderer);
@@ -155,7 +185,7 @@ void ShowBox(const SDL_MessageBoxData& data, int* buttonId) {
     // Before the start the video subsystem may not be up; the box needs it
     // on some drivers. A failure only means no box can be shown.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_ShowMessageBox(&data, buttonId) != 0) *buttonId = -1;
+    if (InvisibleDriverByAccident() || SDL_ShowMessageBox(&data, buttonId) != 0) *buttonId = -1;
 }
 
 }  // namespace
@@ -219,13 +249,23 @@ int StartLibrary(void) {
         SetPlatformError("SDL: cannot start the video (%s)", SDL_GetError());
         return -1;
     }
+    if (InvisibleDriverByAccident()) {
+        SetPlatformError("SDL: no display to open the window on (is DISPLAY set?)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return -1;
+    }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pads is fine
 
     video.frequency = SDL_GetPerformanceFrequency();
     video.period = video.frequency / TARGET_HZ;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    video.window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT, flags);
+    int width = BACK_SCREEN_WIDTH, height = BACK_SCREEN_HEIGHT;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (!settings.windowed) {
+        DesktopSize(&width, &height);
+        x = y = 0;
+    }
+    video.window = SDL_CreateWindow(settings.title, x, y, width, height, flags);
     if (!video.window) {
         SetPlatformError("SDL: cannot open the window (%s)", SDL_GetError());
         Teardown();
@@ -304,7 +344,14 @@ void SdlMarkChanged(void) { video.changed = 1; }
 void SdlToggleFullscreen(void) {
     if (!video.started) return;
     settings.windowed = !settings.windowed;
-    SDL_SetWindowFullscreen(video.window, settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (settings.windowed) {
+        SDL_SetWindowFullscreen(video.window, 0);
+        SDL_SetWindowSize(video.window, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT);
+        SDL_SetWindowPosition(video.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        CoverDesktop(video.window);
+        SDL_SetWindowFullscreen(video.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     ShowCursorForMode();
     SdlApplyScaling();
     video.changed = 1;
