@@ -195,9 +195,21 @@ bool KnownScene(int scene) {
 const long long HOUR_OF_PASSES = 60LL * 60 * 30;  // 30 passes a second
 const long long WARM_UP_PASSES = 10000;
 const long long SAMPLE_EVERY = 10000;
-// Fixed stores and no allocation in the frame loop: after warm-up the
-// resident size may only wobble by allocator pages, not grow with play.
-const long RSS_TOLERANCE_KB = 512;
+// Fixed stores and no allocation in the frame loop: after warm-up memory
+// may only wobble by allocator pages, not grow with play.
+const long MEMORY_TOLERANCE_KB = 512;
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed blocks in quarantine on purpose, so the
+// resident size grows by every stage load's file buffer; its count of live
+// heap bytes is what must stay flat there.
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+long MemoryKb(void) { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
+const char* const MEMORY_MEASURE = "live heap";
+#else
+long MemoryKb(void) { return ResidentKb(); }
+const char* const MEMORY_MEASURE = "VmRSS";
+#endif
 
 TEST(LongRun, AnHourOfPlayOnEveryDifficultyKeepsMemoryFlat) {
     FreshProcess(TOVAK_SOURCE_DIR);
@@ -207,7 +219,7 @@ TEST(LongRun, AnHourOfPlayOnEveryDifficultyKeepsMemoryFlat) {
     p.scene = GameState.scene;
     p.game = -1;
     FakeSetTickHook(PlayTick, &p);
-    long warmKb = 0, highestKb = 0;
+    long startKb = MemoryKb(), warmKb = 0, highestKb = 0;
     for (long long pass = 1; pass <= HOUR_OF_PASSES; ++pass) {
         ASSERT_EQ(GameFramePass(), 0) << "pass " << pass;
         ASSERT_TRUE(KnownScene(GameState.scene)) << GameState.scene;
@@ -215,18 +227,19 @@ TEST(LongRun, AnHourOfPlayOnEveryDifficultyKeepsMemoryFlat) {
         ASSERT_TRUE(GameState.lives >= 0 && GameState.lives <= EASY_LIVES) << GameState.lives;
         ASSERT_TRUE(mapLength >= 0 && mapLength < MAP_ROW_BYTES);
         ASSERT_TRUE(std::isfinite(PlayerState.x) && std::isfinite(PlayerState.y));
-        if (pass == WARM_UP_PASSES) warmKb = highestKb = ResidentKb();
-        if (pass > WARM_UP_PASSES && pass % SAMPLE_EVERY == 0) highestKb = std::max(highestKb, ResidentKb());
+        if (pass == WARM_UP_PASSES) warmKb = highestKb = MemoryKb();
+        if (pass > WARM_UP_PASSES && pass % SAMPLE_EVERY == 0) highestKb = std::max(highestKb, MemoryKb());
     }
     FakeSetTickHook(nullptr, nullptr);
-    long endKb = ResidentKb();
+    long endKb = MemoryKb();
     const Tally& t = p.tally;
     printf("hour of play: %lld passes, %lld ticks (%.2f h virtual), games %d/%d/%d/%d, misses %d, "
            "time-ups %d (%d waited out), clears %d, game overs %d, stage-ten finishes %d, retries %d, "
-           "escapes %d, VmRSS %ld kB after warm-up, %ld kB highest, %ld kB at the end\n",
+           "escapes %d; %s %ld kB at start, %ld kB after warm-up, %ld kB highest, %ld kB at the end "
+           "(VmRSS %ld kB)\n",
            HOUR_OF_PASSES, FakeTicks(), FakeTicks() / 216000.0, t.games[0], t.games[1], t.games[2],
            t.games[3], t.misses, t.timeUps, t.waits, t.clears, t.gameOvers, t.titleAfterStageTen,
-           t.retries, t.escapes, warmKb, highestKb, endKb);
+           t.retries, t.escapes, MEMORY_MEASURE, startKb, warmKb, highestKb, endKb, ResidentKb());
     for (int d = 0; d < 4; ++d) EXPECT_GE(t.games[d], 2) << "difficulty " << d;
     EXPECT_GE(t.gameOvers, 6);
     EXPECT_GE(t.titleAfterStageTen, 1);
@@ -234,8 +247,8 @@ TEST(LongRun, AnHourOfPlayOnEveryDifficultyKeepsMemoryFlat) {
     EXPECT_GE(t.timeUps, 4);
     EXPECT_GE(t.retries, 10);
     EXPECT_GE(t.escapes, 2);
-    EXPECT_LE(highestKb - warmKb, RSS_TOLERANCE_KB);
-    EXPECT_LE(endKb - warmKb, RSS_TOLERANCE_KB);
+    EXPECT_LE(highestKb - warmKb, MEMORY_TOLERANCE_KB) << MEMORY_MEASURE;
+    EXPECT_LE(endKb - warmKb, MEMORY_TOLERANCE_KB) << MEMORY_MEASURE;
 }
 
 }  // namespace
