@@ -135,6 +135,33 @@ TEST_F(BadData, StripPictureOneCellWideOrLessIsRejected) {
     }
 }
 
+// Damage the decoders might let through, or report only on stderr of
+// their own: a chunk whose checksum fails, a PNG that stops between
+// chunks, a WAV whose sample data is cut by even one byte.
+TEST_F(BadData, DamagedChunksAreNamedBeforeDecoding) {
+    struct Damage {
+        const char* file;
+        std::string (*apply)(std::string bytes);
+        const char* reason;
+    } damages[] = {
+        {"title1.png", [](std::string b) { b[18] ^= 0x01; return b; },  // inside IHDR's width
+         "file is damaged (the PNG's IHDR chunk fails its checksum)"},
+        {"title1.png", [](std::string b) { b[b.size() / 2] ^= 0x01; return b; },
+         "file is damaged (the PNG's IDAT chunk fails its checksum)"},
+        {"up.png", [](std::string b) { return b.substr(0, 8 + 25); },  // signature and IHDR only
+         "file is cut short (it ends before the PNG's IEND chunk)"},
+        {"gun.wav", [](std::string b) { return b.substr(0, b.size() - 1); },
+         "file is cut short (the WAV's 'data' chunk holds"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.reason);
+        std::string original = ReadBytes(Media(d.file));
+        WriteBytes(Media(d.file), d.apply(original));
+        ExpectStartUpFails(std::string("media/") + d.file, d.reason);
+        WriteBytes(Media(d.file), original);
+    }
+}
+
 TEST_F(BadData, StageFileMissingEmptyOrAFolderIsRejected) {
     struct StageFault {
         const char* what;
