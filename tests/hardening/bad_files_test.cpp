@@ -60,6 +60,8 @@ const Fault faults[] = {
      "not a WAV sound that can be decoded"},
 };
 
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
 class BadData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { folder = new std::string(CopyRealData()); }
@@ -84,7 +86,7 @@ protected:
             << "expected " << full << "\ngot " << err;
         EXPECT_NE(err.find(reason), std::string::npos) << "expected \"" << reason << "\" in " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_EQ(err.back(), '\n');
+        EXPECT_TRUE(!err.empty() && err.back() == '\n') << err;
         EXPECT_EQ(FakeTicks(), 0) << "nothing may be presented";
     }
     static std::string* folder;

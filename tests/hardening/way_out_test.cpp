@@ -82,6 +82,8 @@ void Drive(long long, void* user) {
     if (scene == SCENE_PLAY && ++r.playTicks == 20) Force(r.way.outcome);
 }
 
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
 class WaysOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WaysOut, ClosingTheWindowEndsWithZero) {
