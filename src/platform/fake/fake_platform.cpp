@@ -264,21 +264,9 @@ int StopSound(int handle) {
     return 0;
 }
 
-int DrawImage(int x, int y, int handle, int transparent) {
+static int RecordImage(int op, int x, int y, int handle, int transparent, int mirror) {
     FakeDraw d = {};
-    d.op = FAKE_DRAW_IMAGE;
-    d.handle = handle;
-    d.x = x;
-    d.y = y;
-    d.transparent = transparent;
-    Record(d);
-    return IsKind(handle, HANDLE_IMAGE) ? 0 : -1;
-}
-
-int DrawImageEx(int x, int y, double, double, double, double, int handle, int transparent,
-                int mirror) {
-    FakeDraw d = {};
-    d.op = FAKE_DRAW_IMAGE_EX;
+    d.op = op;
     d.handle = handle;
     d.x = x;
     d.y = y;
@@ -286,6 +274,15 @@ int DrawImageEx(int x, int y, double, double, double, double, int handle, int tr
     d.mirror = mirror;
     Record(d);
     return IsKind(handle, HANDLE_IMAGE) ? 0 : -1;
+}
+
+int DrawImage(int x, int y, int handle, int transparent) {
+    return RecordImage(FAKE_DRAW_IMAGE, x, y, handle, transparent, 0);
+}
+
+int DrawImageEx(int x, int y, double, double, double, double, int handle, int transparent,
+                int mirror) {
+    return RecordImage(FAKE_DRAW_IMAGE_EX, x, y, handle, transparent, mirror);
 }
 
 int FillBox(int x1, int y1, int x2, int y2, unsigned color, int) {
