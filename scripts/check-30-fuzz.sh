@@ -5,7 +5,7 @@
 # hang; the input that caused it is kept in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${TOVAK_FUZZ_SECONDS:-120}"
+seconds="${TOVAK_FUZZ_SECONDS:-240}"
 build="${TOVAK_FUZZ_BUILD_DIR:-build-fuzz}"
 
 cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
