@@ -18,6 +18,14 @@ void LoadStage(void) {
     for (int row = 0; row < MAP_ROWS; ++row) ReadLine(StageMap[row], MAP_LINE_BUFFER, file);
     CloseFile(file);
     mapLength = static_cast<int>(strnlen(StageMap[0], MAP_ROW_BYTES));
+    // A flight in progress goes on into the new attempt, but a fall out of
+    // the map does not: its speed would carry the player straight through
+    // the floor at the start, in this attempt and every one after it.
+    if (PlayerState.y >= MAP_BOTTOM) {
+        PlayerState.gravityOn = 0;
+        PlayerState.vy = 0.0f;
+        PlayerState.vx = 0.0f;
+    }
     PlayerState.x = 100.0f;
     PlayerState.y = 500.0f;
     PlayerState.mirrored = 0;

@@ -4,6 +4,7 @@
 const int MAP_ROWS = 12;
 const int MAP_ROW_BYTES = 501;
 const int MAP_LINE_BUFFER = 256;  // a row takes at most 255 characters
+const float MAP_BOTTOM = 600.0f;  // y of the bottom edge of row 11
 
 // Never cleared: a load overwrites what each line brings and keeps the rest.
 extern char StageMap[MAP_ROWS][MAP_ROW_BYTES];

@@ -131,6 +131,25 @@ TEST_F(Player, WalkingOffAnEdgeFallsForEverBelowTheMap) {
     EXPECT_GT(PlayerState.y, 600.0f);
 }
 
+TEST_F(Player, AFallOutOfTheMapIsNotCarriedIntoTheNextAttempt) {
+    std::vector<std::string> rows = FlatStage(40);
+    for (int c = 5; c < 40; ++c) rows[11][c] = '0';
+    Load(rows);
+    RunWorldPasses(150, {KEY_RIGHT});
+    ASSERT_GT(PlayerState.y, 600.0f);
+    ASSERT_LT(PlayerState.vy, -2000.0f);
+    LoadFixtureStage(folder, 1);
+    RunWorldPasses(5, {});
+    EXPECT_EQ(PlayerState.y, 500.0f);
+    EXPECT_EQ(PlayerState.gravityOn, 0);
+    // A jump cut short by the restart still goes on.
+    RunWorldPasses(1, {KEY_UP});
+    RunWorldPasses(3, {});
+    LoadFixtureStage(folder, 1);
+    EXPECT_EQ(PlayerState.gravityOn, 1);
+    EXPECT_GT(PlayerState.vy, 0.0f);
+}
+
 TEST_F(Player, CameraFollowsPastTheLineAndBlocksTheLeftEdge) {
     Load(FlatStage(200));
     RunWorldPasses(60, {KEY_RIGHT});
