@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_inspect.h"
+#include "platform/sdl/sdl_readback.h"
 
 namespace {
 

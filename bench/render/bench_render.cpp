@@ -22,7 +22,7 @@
 #include "app/snapshot.h"
 #include "bench_util.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_inspect.h"
+#include "platform/sdl/sdl_readback.h"
 #include "play_setups.h"
 #include "scenes/scenes.h"
 

@@ -26,7 +26,7 @@
 #include "app/game_main.h"
 #include "bench_util.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_inspect.h"
+#include "platform/sdl/sdl_readback.h"
 #include "startup_probes.h"
 
 extern char** environ;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_inspect.h"
+#include "platform/sdl/sdl_readback.h"
 
 class SdlTest : public ::testing::Test {
 protected:

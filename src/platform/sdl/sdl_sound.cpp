@@ -4,7 +4,7 @@
 
 #include "platform/common/platform_common.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_inspect.h"
+#include "platform/sdl/sdl_readback.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
