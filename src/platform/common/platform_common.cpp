@@ -347,3 +347,8 @@ int PadBitsFromKeys(const char* keys256) {
         if (keys256[k.scanCode]) bits |= k.bit;
     return bits;
 }
+
+unsigned MakeColor(int red, int green, int blue) {
+    return (static_cast<unsigned>(red & 0xFF) << 16) | (static_cast<unsigned>(green & 0xFF) << 8) |
+           static_cast<unsigned>(blue & 0xFF);
+}

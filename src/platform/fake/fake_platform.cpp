@@ -297,11 +297,6 @@ int FillBox(int x1, int y1, int x2, int y2, unsigned color, int) {
     return 0;
 }
 
-unsigned MakeColor(int red, int green, int blue) {
-    return (static_cast<unsigned>(red & 0xFF) << 16) | (static_cast<unsigned>(green & 0xFF) << 8) |
-           static_cast<unsigned>(blue & 0xFF);
-}
-
 int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned, int) {
     FakeDraw d = {};
     d.op = FAKE_TEXT_FONT;

@@ -13,17 +13,6 @@ void SetBlend(SDL_Texture* t, int transparent) {
 
 }  // namespace
 
-int DrawImage(int x, int y, int handle, int transparent) {
-    SDL_Renderer* r = SdlRenderer();
-    const SdlImage* img = SdlFindImage(handle);
-    if (!r || !img) return -1;
-    if (img->cell.w == 0 || img->cell.h == 0) return 0;
-    SdlMarkChanged();
-    SetBlend(img->texture, transparent);
-    SDL_Rect dst = {x, y, img->cell.w, img->cell.h};
-    return SDL_RenderCopy(r, img->texture, &img->cell, &dst) == 0 ? 0 : -1;
-}
-
 // (x, y) is where the picture's point (centreX, centreY) lands; the picture
 // is scaled by `scale` and turned by `angle` radians about that point.
 int DrawImageEx(int x, int y, double centreX, double centreY, double scale, double angle, int handle,
@@ -46,6 +35,10 @@ int DrawImageEx(int x, int y, double centreX, double centreY, double scale, doub
     return SDL_RenderCopyExF(r, img->texture, &img->cell, &dst, degrees, &pivot, flip) == 0 ? 0 : -1;
 }
 
+int DrawImage(int x, int y, int handle, int transparent) {
+    return DrawImageEx(x, y, 0.0, 0.0, 1.0, 0.0, handle, transparent, 0);
+}
+
 int FillBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
     SDL_Renderer* r = SdlRenderer();
     if (!r) return -1;
@@ -56,9 +49,4 @@ int FillBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
     SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};
     int rc = filled ? SDL_RenderFillRect(r, &box) : SDL_RenderDrawRect(r, &box);
     return rc == 0 ? 0 : -1;
-}
-
-unsigned MakeColor(int red, int green, int blue) {
-    return (static_cast<unsigned>(red & 0xFF) << 16) | (static_cast<unsigned>(green & 0xFF) << 8) |
-           static_cast<unsigned>(blue & 0xFF);
 }
