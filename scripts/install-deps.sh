@@ -1,17 +1,42 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, only those
-# missing, with sudo when not root.
+# missing, with sudo when not root. A new machine may be as bare as a
+# minimal Debian 12 root: everything used here, however common, is named.
+#   install-deps.sh          what building and playing the game needs
+#   install-deps.sh --test   and what the tests, tools and checks use
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config git
+  # the build
+  g++ cmake make pkg-config
+  # the SDL2 family the game is written on, and fontconfig to find its faces
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
+  # a Japanese gothic face for the texts (fontconfig substitutes it for the
+  # faces the game asks for)
   fonts-ipafont-gothic fonts-ipaexfont-gothic
-  libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  # The tests also drive the real game in a virtual display.
-  packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind)
+  packages+=(
+    # the test and benchmark frameworks
+    libgtest-dev libbenchmark-dev
+    # the checks read the commit they test
+    git
+    # the real game in a virtual X display, driven by keys and judged by
+    # screenshots: the server, key presses, window lookup (xwininfo,
+    # xdpyinfo), screenshots and comparison
+    xvfb xdotool x11-utils imagemagick
+    # core X fonts: SDL's own message box draws with them, and the
+    # end-to-end test answers that box on a display that has them
+    xfonts-base
+    # the window manager's close button, played by a small Xlib program
+    libx11-dev
+    # pgrep: the signal test looks for the start-up box's child process
+    procps
+    # the sanitizer run and the stage fuzzer (clang's runtimes)
+    clang libclang-rt-14-dev
+    # the leak check of the real game
+    valgrind
+  )
 fi
 
 missing=()

@@ -47,8 +47,9 @@ const char* PlatformError(void);
 // backslashes in them become '/'.
 void SetDataFolder(const char* folder);
 // Picks the data folder as the installed game expects: the working
-// directory when it holds media/, else beside the executable, else the
-// install's data folder.
+// directory when it holds media/, else beside the executable (or the build
+// folder's parent), else <exe>/../share/tovak-action (an install, moved or
+// not), else the data folder of the prefix the game was configured with.
 void FindDataFolder(const char* argv0);
 
 int CreateFontHandle(const char* face, int size, int thickness, int fontType,

@@ -11,6 +11,9 @@ PICTURE_H=600
 WINDOW_TIMEOUT=${WINDOW_TIMEOUT:-20}
 
 XVFB_PID=""
+# Extra server options: "-fp built-ins" gives a server without core fonts,
+# as on a machine without xfonts-base.
+XVFB_ARGS=${XVFB_ARGS:-}
 GAME_PID=""  # the game of the current run
 RUN=""
 
@@ -47,7 +50,7 @@ start_display() {
     local base=$((300 + $$ % 500)) n
     for n in $(seq "$base" $((base + 20))); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -wr -noreset >"$WORK/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -wr -noreset $XVFB_ARGS >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
         if wait_display "$n"; then
             export DISPLAY=":$n"
@@ -138,18 +141,34 @@ focus() { focus_if_there "$1" || die "window $1 does not take the focus"; }
 focus_if_there() { xdotool windowfocus "$1" 2>/dev/null && poll 5 focused "$1"; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
 
-# answer_box CAPTION KEY: waits for a start-up box, keeps a picture of it,
-# presses KEY in it and waits for it to go.
-answer_box() {
+# wait_box CAPTION: waits for a start-up box, keeps a picture of it, gives
+# it the focus and sets BOX.
+wait_box() {
     poll "$WINDOW_TIMEOUT" have_window_named "$1" || die "no box '$1' appeared (game log: $(tail -3 "$WORK/$RUN.log"))"
-    local box
-    box=$(window_named "$1")
+    BOX=$(window_named "$1")
     shot "box-$1"
-    [ -n "$box" ] && focus_if_there "$box" ||
+    [ -n "$BOX" ] && focus_if_there "$BOX" ||
         die "box '$1' vanished before it was answered (game log: $(tail -3 "$WORK/$RUN.log"))"
-    xdotool key "$2"
-    poll 10 no_window_named "$1" || die "box '$1' did not close on $2"
-    note "box '$1' answered with $2"
+}
+
+# answer_box CAPTION KEY...: presses the keys in a start-up box, one after
+# the other, and waits for it to go.
+answer_box() {
+    local caption=$1
+    shift
+    wait_box "$caption"
+    xdotool key "$@"
+    poll 10 no_window_named "$caption" || die "box '$caption' did not close on $*"
+    note "box '$caption' answered with $*"
+}
+
+# click_box CAPTION X Y: clicks at X,Y inside a start-up box and waits for
+# it to go.
+click_box() {
+    wait_box "$1"
+    xdotool mousemove --window "$BOX" "$2" "$3" click 1
+    poll 10 no_window_named "$1" || die "box '$1' did not close on a click at $2,$3"
+    note "box '$1' answered with a click at $2,$3"
 }
 
 shot() {

@@ -3,11 +3,15 @@
 # start-up boxes, the title, stage 1 with its HUD, walking until the view
 # scrolls, Escape to start the stage again, closing the window in play and
 # on the title; a full-screen start with the picture letterboxed; Alt+Enter
-# to full screen and back.
+# to full screen and back; SIGTERM, SIGINT and SIGHUP during the box and in
+# play.
 # Screens are judged by comparing regions of screenshots with pictures
 # made from media/.
 #
-# usage: run_e2e.sh GAME CLOSE_WINDOW_HELPER WORK_DIR
+# usage: run_e2e.sh GAME CLOSE_WINDOW_HELPER WORK_DIR [native|own-prompt]
+# native: a display with core fonts, where the system's box is used.
+# own-prompt: a display without them, as on a machine without xfonts-base,
+# where the game asks in its own window.
 # The game is started from the repo root. On failure the screenshots and
 # logs stay in WORK_DIR.
 set -euo pipefail
@@ -15,6 +19,8 @@ set -euo pipefail
 GAME=$1
 CLOSE_WINDOW=$2
 WORK=$3
+MODE=${4:-native}
+[ "$MODE" = own-prompt ] && XVFB_ARGS="-fp built-ins"
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 source "$ROOT/tests/e2e/lib.sh"
 source "$ROOT/tests/e2e/screens.sh"
@@ -73,6 +79,7 @@ windowed_play() {
     expect_title
     windowed_again || die "window is $GEOM, not ${PICTURE_W}x${PICTURE_H}"
     note "window '$GAME_TITLE' at $GEOM"
+    expect_prompt_kind
 
     expect_stage_after_space
     STAGE_START=$LAST_SHOT
@@ -126,11 +133,109 @@ close_on_title() {
     close_and_expect_exit button
 }
 
-begin_session e2e
+OWN_PROMPT_LINE="asking in the game's own window"
+
+# The system's box was used, or the game's own window with its one line on
+# stderr saying why, as the display allows.
+expect_prompt_kind() {
+    local lines
+    lines=$(grep -c "$OWN_PROMPT_LINE" "$WORK/$RUN.log" || true)
+    if [ "$MODE" = own-prompt ]; then
+        [ "$lines" = 1 ] || die "expected one line on stderr about the game's own prompt, got $lines: $(tail -3 "$WORK/$RUN.log")"
+        note "stderr: $(grep "$OWN_PROMPT_LINE" "$WORK/$RUN.log")"
+    else
+        [ "$lines" = 0 ] || die "the system's box was not used on a display with core fonts: $(tail -3 "$WORK/$RUN.log")"
+    fi
+}
+
+# The game's own prompt: its OK button, centred at the foot of the window.
+OWN_OK_X=220
+OWN_OK_Y=138
+
+# Tab moves the focus to いいえ and back to はい; Space chooses it.
+own_prompt_windowed() {
+    start_game own-windowed
+    answer_box 起動オプション Tab Tab space
+    expect_title
+    windowed_again || die "window is $GEOM, not ${PICTURE_W}x${PICTURE_H}"
+    expect_prompt_kind
+    close_and_expect_exit button
+}
+
+# Escape is いいえ; the notice answered with the mouse; then full screen.
+own_prompt_fullscreen() {
+    start_game own-fullscreen
+    answer_box 起動オプション Escape
+    click_box 終了方法 "$OWN_OK_X" "$OWN_OK_Y"
+    poll "$WINDOW_TIMEOUT" covers_display ||
+        die "full-screen window is ${GEOM:-missing}, not the whole ${SCREEN_W}x${SCREEN_H} display"
+    expect_title
+    expect_black_bars
+    expect_prompt_kind
+    close_and_expect_exit alt+F4
+}
+
+# signal_and_expect_exit SIGNAL BOX: sends SIGNAL and checks that the game
+# ends with status 0 within a second, taking BOX (a start-up box's caption,
+# or empty) and every child process with it.
+signal_and_expect_exit() {
+    local sig=$1 box=$2 children started elapsed rc child
+    children=$(pgrep -P "$GAME_PID" || true)
+    started=$(now_ms)
+    kill -s "$sig" "$GAME_PID"
+    poll 1 game_ended || die "still running 1 s after SIG$sig"
+    elapsed=$(($(now_ms) - started))
+    rc=$(cat "$WORK/$RUN.rc")
+    [ "$rc" = 0 ] || die "exit status $rc after SIG$sig (log: $(tail -3 "$WORK/$RUN.log"))"
+    if [ -n "$box" ]; then
+        poll 1 no_window_named "$box" || die "box '$box' still on screen after SIG$sig"
+    fi
+    for child in $children; do
+        poll 1 bash -c "! kill -0 $child 2>/dev/null" || die "child process $child outlived the game"
+    done
+    local where="in play"
+    [ -z "$box" ] || where="during '$box'"
+    note "SIG$sig $where: exit 0 after $elapsed ms${children:+, child $(echo $children) gone}"
+}
+
+# A script's background job starts with SIGINT ignored; a player's terminal
+# does not do that, so the game is started with the default dispositions.
+DEFAULT_SIGNALS=(env --default-signal=INT,TERM,HUP)
+
+signal_during_box() {
+    start_game "box-$1" "${DEFAULT_SIGNALS[@]}"
+    wait_box 起動オプション
+    signal_and_expect_exit "$1" 起動オプション
+}
+
+signal_in_play() {
+    start_game "play-$1" "${DEFAULT_SIGNALS[@]}"
+    answer_box 起動オプション Return
+    expect_title
+    expect_stage_after_space
+    signal_and_expect_exit "$1" ""
+}
+
+signals() {
+    local sig
+    for sig in TERM INT HUP; do
+        signal_during_box "$sig"
+        signal_in_play "$sig"
+    done
+}
+
+native_runs=(windowed_play fullscreen_start alt_enter_there_and_back close_on_title signals)
+own_prompt_signal() { signal_during_box TERM; }
+own_prompt_runs=(own_prompt_windowed own_prompt_fullscreen own_prompt_signal)
+
+begin_session "e2e-$MODE"
 make_expected_pictures
 # Each run on its own, so one fault does not hide the others.
 failed=()
-for run in windowed_play fullscreen_start alt_enter_there_and_back close_on_title; do
+if [ "$MODE" = own-prompt ]; then runs=("${own_prompt_runs[@]}"); else runs=("${native_runs[@]}"); fi
+# E2E_RUNS="run ..." picks some of them, for a quick try by hand.
+[ -z "${E2E_RUNS:-}" ] || read -ra runs <<<"$E2E_RUNS"
+for run in "${runs[@]}"; do
     ( "$run" ) || { failed+=("$run"); stop_game; }
 done
 [ ${#failed[@]} -eq 0 ] || die "failed: ${failed[*]}"

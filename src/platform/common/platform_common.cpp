@@ -177,8 +177,9 @@ void FindDataFolder(const char* argv0) {
     size_t slash = exeDir.rfind('/');
     if (slash != std::string::npos) {
         exeDir.resize(slash);
-        // Beside the executable, or one level up from a build folder.
-        for (const std::string& dir : {exeDir, exeDir + "/.."}) {
+        // Beside the executable, one level up from a build folder, or the
+        // data folder of an install moved as a whole (bin/ beside share/).
+        for (const std::string& dir : {exeDir, exeDir + "/..", exeDir + "/../share/tovak-action"}) {
             if (IsDirectory(dir + "/media")) {
                 SetDataFolder(dir.c_str());
                 return;

@@ -66,6 +66,7 @@ int PumpMessages(void) {
     SdlInputBeginPump();
     SDL_Event e;
     while (SDL_PollEvent(&e)) SdlHandleEvent(e);
+    if (SdlQuitRequested()) SdlMarkClosed();  // a signal ends the game as a close does
     return SdlIsClosed() ? -1 : 0;
 }
 

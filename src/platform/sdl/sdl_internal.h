@@ -2,6 +2,7 @@
 // own state; these are the few doors between them.
 #pragma once
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 const int BACK_SCREEN_WIDTH = 800;
 const int BACK_SCREEN_HEIGHT = 600;
@@ -15,6 +16,23 @@ void SdlApplyScaling(void);               // after the window changed size
 // Something was drawn on the back screen, or the window lost its picture:
 // the next FlipScreen must really present.
 void SdlMarkChanged(void);
+
+// sdl_signals.cpp: a quit signal arrived; before the window is up the
+// watcher ends the process itself.
+int SdlQuitRequested(void);
+void SdlSetWindowUp(int up);
+
+// sdl_prompt.cpp: the start-up question in a window of the game's own, for
+// when the system's box cannot be shown. Buttons left to right; returns the
+// id of the one chosen, or -1 when the window was closed or could not open.
+struct SdlPromptButton {
+    const char* label;
+    int id;
+};
+int SdlAskInOwnWindow(const char* caption, const char* text, const SdlPromptButton* buttons, int count,
+                      int escapeId);
+// Where button `index` of `count` sits in the prompt window.
+SDL_Rect SdlPromptButtonRect(int index, int count);
 
 // sdl_events.cpp
 void SdlHandleEvent(const SDL_Event& event);
@@ -42,6 +60,9 @@ void SdlImagesShutdown(void);
 
 // sdl_text.cpp
 void SdlTextShutdown(void);
+// The game's face at `size` pixels, or a substitute; null when no font
+// opens. The caller closes it.
+TTF_Font* SdlOpenGameFace(int size);
 
 // sdl_sound.cpp
 void SdlSoundStartup(void);

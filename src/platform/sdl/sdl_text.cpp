@@ -243,3 +243,8 @@ const char* SdlFontFile(int font) {
     if (font == -1) return DefaultFont() ? fonts[DEFAULT_FONT].file : "";
     return font >= 0 && font < fontCount ? fonts[font].file : "";
 }
+
+TTF_Font* SdlOpenGameFace(int size) {
+    FontRecord record = {};
+    return OpenFace("メイリオ", size, &record) ? record.font : nullptr;
+}

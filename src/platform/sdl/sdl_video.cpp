@@ -47,6 +47,7 @@ struct Video {
 
 Settings settings = {1, 1, "Tovak Action"};
 Video video;
+int toldWhyOwnPrompt;  // once: the notice after the question fails for the same reason
 
 Uint64 Now() { return SDL_GetPerformanceCounter(); }
 
@@ -181,11 +182,19 @@ void Teardown() {
     video = Video();
 }
 
-void ShowBox(const SDL_MessageBoxData& data, int* buttonId) {
+// The system's box, or the game's own window when that cannot be shown.
+// -1 when neither could ask.
+int ShowBox(const SDL_MessageBoxData& data, const SdlPromptButton* buttons, int escapeId) {
     // Before the start the video subsystem may not be up; the box needs it
-    // on some drivers. A failure only means no box can be shown.
+    // on some drivers.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (InvisibleDriverByAccident() || SDL_ShowMessageBox(&data, buttonId) != 0) *buttonId = -1;
+    if (InvisibleDriverByAccident()) return -1;  // no display: nowhere to ask
+    int id = -1;
+    if (SDL_ShowMessageBox(&data, &id) == 0) return id;
+    if (!toldWhyOwnPrompt++)
+        fprintf(stderr, "tovak-action: the system's message box cannot be shown (%s); asking in the game's own window\n",
+                SDL_GetError());
+    return SdlAskInOwnWindow(data.title, data.message, buttons, data.numbuttons, escapeId);
 }
 
 }  // namespace
@@ -216,9 +225,8 @@ int AskYesNo(const char* caption, const char* text) {
     data.message = text;
     data.numbuttons = 2;
     data.buttons = buttons;
-    int id = -1;
-    ShowBox(data, &id);
-    return id == 1 ? 1 : 0;
+    const SdlPromptButton own[] = {{"はい", 1}, {"いいえ", 0}};
+    return ShowBox(data, own, 0) == 1 ? 1 : 0;
 }
 
 void ShowNotice(const char* caption, const char* text) {
@@ -231,8 +239,8 @@ void ShowNotice(const char* caption, const char* text) {
     data.message = text;
     data.numbuttons = 1;
     data.buttons = buttons;
-    int id = -1;
-    ShowBox(data, &id);
+    const SdlPromptButton own[] = {{"OK", 0}};
+    ShowBox(data, own, 0);
 }
 
 // ---- start and end ----
@@ -294,11 +302,15 @@ int StartLibrary(void) {
     SDL_SetRenderTarget(video.renderer, video.back);
     ClearScreen();
     SdlInputReset();
+    // A pad announced while a start-up prompt was up was taken by it.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) SdlInputDeviceAdded(i);
     SdlSoundStartup();
+    SdlSetWindowUp(1);
     return 0;
 }
 
 void EndLibrary(void) {
+    SdlSetWindowUp(0);
     SdlSoundShutdown();
     SdlTextShutdown();
     SdlImagesShutdown();
@@ -327,6 +339,7 @@ int ClearScreen(void) {
 // time the window already shows it, so only the wait is needed. That
 // halves the copying on a machine without a GPU.
 int FlipScreen(void) {
+    if (SdlQuitRequested()) video.closed = 1;
     if (!video.started || video.closed) return -1;
     if (video.changed) Present();
     video.changed = 0;
