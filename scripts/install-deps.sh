@@ -19,8 +19,6 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(
     # the test and benchmark frameworks
     libgtest-dev libbenchmark-dev
-    # the checks read the commit they test
-    git
     # the real game in a virtual X display, driven by keys and judged by
     # screenshots: the server, key presses, window lookup (xwininfo,
     # xdpyinfo), screenshots and comparison
