@@ -5,9 +5,9 @@
 #include "actors/enemies.h"
 #include "actors/play_field.h"
 #include "actors/world_frame.h"
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "harness.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
@@ -232,7 +232,7 @@ TEST_F(Enemies, UnknownKindsAreNeitherSteppedNorDrawn) {
     EXPECT_EQ(EnemyPool[0].active, 1);
 }
 
-TEST_F(Enemies, GoalThresholdAndClearSound) {
+TEST_F(Enemies, GoalLineIsTenAndAHalfTilesBeforeTheMapEnd) {
     struct Case {
         int length;
         float x;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "actors/play_field.h"
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "harness.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
@@ -42,7 +42,7 @@ TEST_F(Player, WalkAndDashSpeedsOnTheGround) {
     for (const Case& c : cases) {
         Load(FlatStage(200));
         RunWorldPasses(30, c.keys);
-        EXPECT_NEAR(PlayerState.x + cameraX * 0 - 100.0f, c.dx, 0.01f) << c.keys.size();
+        EXPECT_NEAR(PlayerState.x - 100.0f, c.dx, 0.01f) << c.keys.size();
         EXPECT_EQ(PlayerState.y, 500.0f);
         EXPECT_EQ(PlayerState.mirrored, 0);
     }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "app/assets.h"
-#include "app/frame_clock.h"
 #include "app/game_main.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "fixture_media.h"
 #include "harness.h"
 #include "platform/platform.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "actors/play_field.h"
-#include "app/assets.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/game_state.h"
 #include "harness.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
