@@ -67,6 +67,10 @@ void DrawTitle(const MenuEntry* entries, int arrowY) {
 }
 
 void StartGame(void) {
+    // The HUD is laid out for this size. The menu sets it only as it draws,
+    // and a menu left before its first drawing (Space already down, the
+    // window closed) would leave the platform's own default.
+    SetDefaultFontSize(MENU_AND_HUD_FONT_SIZE);
     LivesForDifficulty();
     ClearScreen();
     GameState.stageStartScore = 0;
