@@ -390,4 +390,29 @@ TEST_F(Enemies, EachKindIsDrawnFromItsRowAtTheCameraWithItsMirror) {
     }
 }
 
+// One pass of each kind's motion on flat ground, at 30 passes a second.
+TEST_F(Enemies, EachKindMovesByItsOwnSpeed) {
+    Load(FlatStage(40));
+    frameCounter = 1;  // not a firing frame
+    struct Case {
+        int kind;
+        int mirrored;
+        float dx;
+    } cases[] = {
+        {KIND_WALKER, 0, -100.0f / 30.0f},
+        {KIND_WALKER, 1, 100.0f / 30.0f},
+        {KIND_WALKING_TURRET, 0, -100.0f / 30.0f},
+        {KIND_ENEMY_SHOT, 0, -280.0f / 30.0f},
+        {KIND_ENEMY_SHOT, 1, -280.0f / 30.0f},  // a shot only ever flies left
+        {KIND_TURRET, 0, 0.0f},
+        {KIND_BLOCK, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Place(0, c.kind, 1000.0f, 500.0f).mirrored = c.mirrored;
+        UpdateEnemies(0);
+        EXPECT_NEAR(EnemyPool[0].x - 1000.0f, c.dx, 0.001f) << c.kind << " " << c.mirrored;
+        EXPECT_EQ(EnemyPool[0].y, 500.0f) << c.kind;
+    }
+}
+
 }  // namespace
