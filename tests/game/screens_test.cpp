@@ -388,10 +388,14 @@ TEST_F(Screens, FailuresResetTheCountdownButEscapeKeepsIt) {
     // Escape: a new attempt, but the second already ticked stays silent.
     GameState.score = 4;
     Pass({KEY_ESCAPE});
+    EXPECT_EQ(PresentedRows(), Rows{}) << "the Escape pass ends with a stage load";
     EXPECT_GE(GameState.countdownLatch[second], 1);
     EXPECT_EQ(GameState.retryPenalty, 4);
     Pass();
     EXPECT_EQ(GameState.score, 0);
+    Rows restart = PresentedRows();
+    ASSERT_FALSE(restart.empty());
+    EXPECT_EQ(restart[0], "image up.png 0,0 transparent") << "the restart pass shows the HUD on black";
     SetTimeLeftForNextPass(second);
     EXPECT_EQ(Pass(), Rows{});
     ASSERT_EQ(GameState.timeLeft, second);
