@@ -2,8 +2,8 @@
 
 #include "actors/enemies.h"
 #include "actors/play_field.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "world/stage_map.h"
 
 namespace {

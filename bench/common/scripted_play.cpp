@@ -1,7 +1,7 @@
 #include "scripted_play.h"
 
 #include "app/game_main.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 

@@ -15,8 +15,8 @@
 
 #include "actors/world_frame.h"
 #include "app/game_main.h"
-#include "app/game_state.h"
 #include "app/snapshot.h"
+#include "core/game_state.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 #include "play_setups.h"

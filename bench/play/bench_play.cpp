@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "app/game_main.h"
-#include "app/game_state.h"
 #include "bench_util.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_readback.h"
 

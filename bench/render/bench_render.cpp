@@ -17,10 +17,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/frame_clock.h"
 #include "app/game_main.h"
 #include "app/snapshot.h"
 #include "bench_util.h"
+#include "core/frame_clock.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_readback.h"
 #include "play_setups.h"

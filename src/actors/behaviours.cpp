@@ -1,9 +1,10 @@
 #include "actors/enemies.h"
 
-#include "app/assets.h"
-#include "app/frame_clock.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/truncate.h"
 #include "platform/platform.h"
-#include "world/tile_passes.h"
+#include "world/stage_map.h"
 #include "world/tile_probe.h"
 
 void FireEnemyShot(EnemySlot turret, int sound) {
@@ -55,7 +56,7 @@ EnemySlot StepWalker(EnemySlot s) {
         }
     }
     if (p.footLeft || p.footRight) {
-        ny = static_cast<float>(TruncToInt(ny / 50.0f) * 50);
+        ny = static_cast<float>(TruncToInt(ny / TILE_SIZE) * TILE_SIZE);
         s.gravityOn = 0;
         s.vy = 0.0f;
         s.vx = 0.0f;

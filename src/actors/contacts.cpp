@@ -1,7 +1,8 @@
 #include "actors/enemies.h"
 
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "world/stage_map.h"
 
 namespace {
 
@@ -11,13 +12,13 @@ struct HitBox {
 
 // Right and bottom are formed as the box's far edge plus or minus a margin.
 HitBox EnemyBox(const ActorRecord& a) {
-    return {a.x + 10.0f, (a.x + 50.0f) + 5.0f, a.y + 10.0f, (a.y + 50.0f) - 5.0f};
+    return {a.x + 10.0f, (a.x + TILE_SIZE) + 5.0f, a.y + 10.0f, (a.y + TILE_SIZE) - 5.0f};
 }
 HitBox PlayerBox(const ActorRecord& a) {
-    return {a.x + 10.0f, (a.x + 50.0f) + 10.0f, a.y + 10.0f, (a.y + 50.0f) - 10.0f};
+    return {a.x + 10.0f, (a.x + TILE_SIZE) + 10.0f, a.y + 10.0f, (a.y + TILE_SIZE) - 10.0f};
 }
 HitBox ShotBox(const ActorRecord& a) {
-    return {a.x + 10.0f, (a.x + 50.0f) - 10.0f, a.y + 10.0f, (a.y + 50.0f) - 10.0f};
+    return {a.x + 10.0f, (a.x + TILE_SIZE) - 10.0f, a.y + 10.0f, (a.y + TILE_SIZE) - 10.0f};
 }
 
 bool Overlap(const HitBox& a, const HitBox& b) {

@@ -1,8 +1,8 @@
 #include "actors/enemies.h"
 
-#include "app/assets.h"
+#include "core/assets.h"
+#include "core/truncate.h"
 #include "platform/platform.h"
-#include "world/tile_passes.h"
 
 namespace {
 

@@ -28,7 +28,6 @@ enum EnemyKind {
 
 const int SHOT_SLOTS = 5;
 const int ENEMY_SLOTS = 100;
-const int TILE_SIZE = 50;
 
 extern ActorRecord PlayerState;
 extern ShotSlot ShotPool[SHOT_SLOTS];

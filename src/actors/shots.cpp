@@ -1,10 +1,10 @@
 #include "actors/shots.h"
 
 #include "actors/play_field.h"
-#include "app/assets.h"
-#include "app/frame_clock.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/truncate.h"
 #include "platform/platform.h"
-#include "world/tile_passes.h"
 #include "world/tile_probe.h"
 
 static void FireShot(void) {

@@ -3,15 +3,15 @@
 #include "actors/enemies.h"
 #include "actors/play_field.h"
 #include "actors/player.h"
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
 #include "world/tile_passes.h"
 
 bool ReachedGoal(float x) {
-    return static_cast<double>(x) >= (static_cast<double>(mapLength) - 10.5) * 50.0;
+    return static_cast<double>(x) >= (static_cast<double>(mapLength) - 10.5) * TILE_SIZE;
 }
 
 void UpdateWorld(void) {

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/fonts.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "world/stage_files.h"
 
 const char* const GAME_WINDOW_TITLE = "Tovakの横スクロールアクション　Tovak Action";
 
@@ -53,7 +55,7 @@ int GameStartUp(void) {
         ShowNotice("終了方法", "Alt + F4で終了できます。");
         SetWindowedMode(0);
     }
-    SetScreenMode(800, 600, 32, 60);
+    SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 60);
     if (StartLibrary() == -1) return Fail(PlatformError());
     SelectBackScreen();
     if (!LoadAssets()) {
@@ -65,9 +67,7 @@ int GameStartUp(void) {
         EndLibrary();
         return Fail(why);
     }
-    fontLarge = CreateFontHandle("メイリオ", 90, -1, 2, -1, -1, 0, -1);
-    fontMedium = CreateFontHandle("メイリオ", 20, -1, 2, -1, -1, 0, -1);
-    fontSmall = CreateFontHandle("メイリオ", 15, -1, 2, -1, -1, 0, -1);
+    CreateFonts();
     FrameClock.lastTick = NowMillis() & 0x7FFFFFFF;
     return 0;
 }

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "app/assets.h"
+#include "core/assets.h"
+#include "core/fonts.h"
 
 // The one list of the game's changing globals: a field added to the game
 // state must be added here too, or branching tools will leak it.

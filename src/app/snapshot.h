@@ -4,8 +4,8 @@
 #pragma once
 
 #include "actors/play_field.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "world/stage_map.h"
 
 struct GameSnapshot {

@@ -1,17 +1,23 @@
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/fonts.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "world/stage_map.h"
 
 namespace {
 
+// The headlines, in the large font.
+const int CLEAR_TEXT_X = 80;
+const int GAME_OVER_TEXT_X = 130;
+const int HEADLINE_Y = 200;
+
 void GameOverPass(void) {
     GameState.gameOverSoundLatch += 1;
     if (GameState.gameOverSoundLatch == 1) PlaySound(Assets.missSound, PLAY_ONCE);
     GameState.stageIndex = 0;
-    DrawTextWithFont(130, 200, "GAME OVER", MakeColor(255, 0, 0), fontLarge, 0, 0);
+    DrawTextWithFont(GAME_OVER_TEXT_X, HEADLINE_Y, "GAME OVER", MakeColor(255, 0, 0), fontLarge, 0, 0);
     if (FrameClock.lastTick - GameState.sceneEntryTick > GAME_OVER_SCREEN_MS)
         GameState.scene = SCENE_TITLE;
 }
@@ -69,9 +75,10 @@ void RunClearScene(void) {
     GameState.timeLeft = STAGE_SECONDS;
     StopSound(Assets.musicSound);
     GameState.stageStartScore = GameState.score;
-    FillBox(0, 0, 800, 600, MakeColor(255, 255, 255), 1);
+    FillBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(255, 255, 255), 1);
     LivesForDifficulty();
-    DrawTextWithFont(80, 200, "COUSE CLEAR!", MakeColor(80, 128, 255), fontLarge, 0, 0);
+    DrawTextWithFont(CLEAR_TEXT_X, HEADLINE_Y, "COUSE CLEAR!", MakeColor(80, 128, 255), fontLarge,
+                     0, 0);
     if (FrameClock.lastTick - GameState.sceneEntryTick > CLEAR_SCREEN_MS) {
         GameState.stageIndex = (GameState.stageIndex + 1) % STAGE_COUNT;
         GameState.timerStarted = 0;

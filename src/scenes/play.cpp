@@ -1,25 +1,33 @@
 #include "actors/world_frame.h"
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "world/stage_map.h"
 
 namespace {
 
+// The HUD bar across the top: two lines of text in the default font, and
+// the life icon after "PlayerHP : ".
+const int HUD_TEXT_X = 20;
+const int HUD_LINE1_Y = 7;
+const int HUD_LINE2_Y = 27;
+const int HUD_SCORE_X = 200;
+const int LIFE_ICON_X = 115;
+const int LIFE_ICON_Y = 25;
 const int COUNTDOWN_X = 350;
 const int COUNTDOWN_Y = 200;
 
 void DrawHud(void) {
     DrawImage(0, 0, Assets.upImage, 1);
-    DrawFormattedText(20, 7, COLOR_WHITE, "Time : %d", GameState.timeLeft);
-    DrawFormattedText(20, 27, COLOR_WHITE, "PlayerHP : ");
-    DrawFormattedText(200, 7, COLOR_WHITE, "Score : %d", GameState.score);
+    DrawFormattedText(HUD_TEXT_X, HUD_LINE1_Y, COLOR_WHITE, "Time : %d", GameState.timeLeft);
+    DrawFormattedText(HUD_TEXT_X, HUD_LINE2_Y, COLOR_WHITE, "PlayerHP : ");
+    DrawFormattedText(HUD_SCORE_X, HUD_LINE1_Y, COLOR_WHITE, "Score : %d", GameState.score);
     if (GameState.lives == EASY_LIVES)
-        DrawImage(115, 25, Assets.lifeImages[LIFE_ENDLESS], 1);
-    else if (GameState.lives >= 0 && GameState.lives <= 7)
-        DrawImage(115, 25, Assets.lifeImages[GameState.lives], 1);
+        DrawImage(LIFE_ICON_X, LIFE_ICON_Y, Assets.lifeImages[LIFE_ENDLESS], 1);
+    else if (GameState.lives >= 0 && GameState.lives < LIFE_ENDLESS)
+        DrawImage(LIFE_ICON_X, LIFE_ICON_Y, Assets.lifeImages[GameState.lives], 1);
 }
 
 // The last ten seconds: a numeral for each, and a tick once per second,
@@ -30,7 +38,9 @@ int CountdownSound(int second) {
     return Assets.time1Sound;
 }
 
-void DrawCountdown(void) {
+// Counts this pass against the second shown, sounds that second's tick on
+// its first pass, and draws its numeral on every pass.
+void RunCountdown(void) {
     for (int t = 10; t >= 0; --t) {
         if (GameState.timeLeft != t) continue;
         GameState.countdownLatch[t] += 1;
@@ -53,8 +63,13 @@ void RunPlayScene(void) {
         GameState.timeLeft = STAGE_SECONDS;
         GameState.timerStarted = 1;
     }
+    // After a restart's stage load the HUD is drawn on a black screen: the
+    // load cleared the play field, but the time and lives stay in view.
     DrawHud();
-    DrawCountdown();
+    RunCountdown();
+    // Escape keeps the music and the countdown latches: the seconds already
+    // ticked in the abandoned attempt stay silent in the new one. Only the
+    // miss and time-up screens start the countdown afresh.
     if (IsKeyDown(KEY_ESCAPE) == 1) {
         GameState.retryPenalty = GameState.score - GameState.stageStartScore;
         GameState.restartApplied = 0;

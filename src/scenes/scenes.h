@@ -9,5 +9,8 @@ void RunTimeUpScene(void);
 void RunRetryMissScene(void);
 void RunRetryTimeUpScene(void);
 
+const int SCREEN_WIDTH = 800;
+const int SCREEN_HEIGHT = 600;
+
 const int CLEAR_SCREEN_MS = 3000;
 const int GAME_OVER_SCREEN_MS = 4000;

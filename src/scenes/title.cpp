@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/fonts.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "world/stage_map.h"
@@ -21,6 +21,7 @@ const int SELECTED_X = 300;
 const int ARROW_X = 270;
 const int ARROW_TOP = 295;
 const int ARROW_BOTTOM = 445;
+const int ENTRY_TOP = 300;
 const int ENTRY_STEP = 50;
 
 const char* const menuLabels[MENU_ENTRIES] = {
@@ -56,7 +57,7 @@ void CountHeldKeys(void) {
 void DrawTitle(const MenuEntry* entries, int arrowY) {
     DrawImage(0, 0, Assets.title1Image, 0);
     for (int i = 0; i < MENU_ENTRIES; ++i) {
-        SetDefaultFontSize(20);
+        SetDefaultFontSize(MENU_AND_HUD_FONT_SIZE);
         DrawFormattedText(entries[i].x, entries[i].y, MakeColor(255, 255, 255), "%s",
                           entries[i].label);
     }
@@ -66,6 +67,10 @@ void DrawTitle(const MenuEntry* entries, int arrowY) {
 }
 
 void StartGame(void) {
+    // The HUD is laid out for this size. The menu sets it only as it draws,
+    // and a menu left before its first drawing (Space already down, the
+    // window closed) would leave the platform's own default.
+    SetDefaultFontSize(MENU_AND_HUD_FONT_SIZE);
     LivesForDifficulty();
     ClearScreen();
     GameState.stageStartScore = 0;
@@ -87,7 +92,7 @@ void RunTitleScene(void) {
     MenuEntry entries[MENU_ENTRIES];
     for (int i = 0; i < MENU_ENTRIES; ++i) {
         entries[i].x = i == 0 ? SELECTED_X : ENTRY_X;
-        entries[i].y = 300 + ENTRY_STEP * i;
+        entries[i].y = ENTRY_TOP + ENTRY_STEP * i;
         snprintf(entries[i].label, sizeof entries[i].label, "%s", menuLabels[i]);
     }
     int cursor = 0;

@@ -3,16 +3,16 @@
 #include <cstring>
 
 #include "actors/play_field.h"
-#include "app/assets.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
+#include "world/stage_files.h"
 
 char StageMap[MAP_ROWS][MAP_ROW_BYTES];
 int mapLength;
 
 void LoadStage(void) {
     ClearScreen();
-    char path[MAP_LINE_BUFFER];
+    char path[STAGE_PATH_BYTES];
     StagePath(GameState.stageIndex + 1, path, sizeof path);
     int file = OpenTextFile(path);
     for (int row = 0; row < MAP_ROWS; ++row) ReadLine(StageMap[row], MAP_LINE_BUFFER, file);

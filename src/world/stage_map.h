@@ -1,6 +1,8 @@
 // The tile grid of the current stage and the stage load.
 #pragma once
 
+// Every tile is a square of this side, and every actor a box of this size.
+const int TILE_SIZE = 50;
 const int MAP_ROWS = 12;
 const int MAP_ROW_BYTES = 501;
 const int MAP_LINE_BUFFER = 256;  // a row takes at most 255 characters

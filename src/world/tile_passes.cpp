@@ -1,17 +1,10 @@
 #include "world/tile_passes.h"
 
 #include "actors/play_field.h"
-#include "app/assets.h"
+#include "core/assets.h"
+#include "core/truncate.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
-
-int TruncToInt(double value) {
-    if (value >= 2147483647.0) return 2147483647;
-    if (!(value > -2147483648.0)) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
-
-int TruncToInt(float value) { return TruncToInt(static_cast<double>(value)); }
 
 namespace {
 

@@ -9,7 +9,3 @@ void DrawBackTiles(void);
 void DrawGoalTiles(void);
 void DrawClockTiles(void);
 void DrawBlock2Tiles(void);
-
-// Float to int, truncated toward zero, saturating far outside int range.
-int TruncToInt(float value);
-int TruncToInt(double value);

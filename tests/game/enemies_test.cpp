@@ -5,12 +5,13 @@
 #include "actors/enemies.h"
 #include "actors/play_field.h"
 #include "actors/world_frame.h"
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "harness.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
+#include "world/tile_passes.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(Enemies, UnknownKindsAreNeitherSteppedNorDrawn) {
     EXPECT_EQ(EnemyPool[0].active, 1);
 }
 
-TEST_F(Enemies, GoalThresholdAndClearSound) {
+TEST_F(Enemies, GoalLineIsTenAndAHalfTilesBeforeTheMapEnd) {
     struct Case {
         int length;
         float x;
@@ -283,6 +284,135 @@ TEST_F(Enemies, FrameCounterWrapsAndTheCellsAlternate) {
     EXPECT_EQ(cells[0], 40);   // counter 1
     EXPECT_EQ(cells[7], 41);   // counter 8
     EXPECT_EQ(cells[15], 40);  // counter 16
+}
+
+// While it falls a walker drops straight down: no walking step, and no
+// turn even with a wall in its box.
+TEST_F(Enemies, AFallingWalkerNeitherWalksNorTurns) {
+    Load(FlatStage(40, {{2, 5, '1'}, {2, 7, '1'}}));
+    struct Case {
+        float x;
+        int mirrored;
+    } cases[] = {{310.0f, 1}, {290.0f, 0}};  // each box reaches into a wall
+    for (const Case& c : cases) {
+        EnemySlot& s = Place(0, KIND_WALKER, c.x, 100.0f);
+        s.gravityOn = 1;
+        s.mirrored = c.mirrored;
+        EnemySlot after = StepWalker(s);
+        EXPECT_EQ(after.x, c.x);
+        EXPECT_EQ(after.mirrored, c.mirrored);
+        EXPECT_EQ(after.vy, -40.0f);
+        EXPECT_NEAR(after.y, 100.0f + 40.0f / 30.0f, 0.001f);
+        EXPECT_EQ(after.gravityOn, 1);
+    }
+}
+
+// The cull looks at where the step has put the enemy, and a culled enemy is
+// still drawn in the frame it goes.
+TEST_F(Enemies, CullingLooksAtThePositionAfterTheStep) {
+    Assets.charaCells[4][0] = Assets.charaCells[4][1] = 24;
+    struct Case {
+        float offset;  // from cameraX
+        int mirrored;
+        int active;
+    } cases[] = {
+        {-50.0f, 0, 0},   // on the left bound, steps out of it
+        {-51.0f, 1, 1},   // beyond it, steps back in
+        {1600.0f, 1, 0},  // on the right bound, steps out
+        {1601.0f, 0, 1},  // beyond it, steps back in
+    };
+    for (const Case& c : cases) {
+        Load(FlatStage(100));
+        cameraX = 1000.0f;
+        Place(0, KIND_WALKER, 1000.0f + c.offset, 500.0f).mirrored = c.mirrored;
+        ClearScreen();
+        UpdateEnemies(0);
+        EXPECT_EQ(EnemyPool[0].active, c.active) << c.offset;
+        EXPECT_EQ(CountFrameDraws(FAKE_DRAW_IMAGE_EX, 24), 1) << c.offset;
+    }
+}
+
+// A spawn fills every field of a reused slot: the last occupant's fall,
+// drift and direction do not carry over.
+TEST_F(Enemies, ASpawnIntoAReusedSlotStartsStandingAndFacingLeft) {
+    Load(FlatStage(40, {{10, 5, '5'}}));
+    EnemySlot& old = EnemyPool[0];
+    old.gravityOn = 1;
+    old.vy = -300.0f;
+    old.vx = 50.0f;
+    old.mirrored = 1;
+    old.kind = KIND_WALKING_TURRET;
+    old.hp = 9;
+    DrawBlocksAndSpawn();
+    const EnemySlot& e = EnemyPool[0];
+    EXPECT_EQ(e.active, 1);
+    EXPECT_EQ(e.kind, KIND_WALKER);
+    EXPECT_EQ(e.x, 250.0f);
+    EXPECT_EQ(e.y, 500.0f);
+    EXPECT_EQ(e.gravityOn, 0);
+    EXPECT_EQ(e.vy, 0.0f);
+    EXPECT_EQ(e.vx, 0.0f);
+    EXPECT_EQ(e.mirrored, 0);
+    EXPECT_EQ(e.hp, 4);
+}
+
+// Each kind is drawn from its own strip row, at x - cameraX truncated, with
+// its own mirror flag, in the cell the animation value picks.
+TEST_F(Enemies, EachKindIsDrawnFromItsRowAtTheCameraWithItsMirror) {
+    for (int kind = KIND_WALKER; kind <= KIND_BLOCK; ++kind) {
+        Assets.charaCells[kind - 1][0] = 40 + kind;
+        Assets.charaCells[kind - 1][1] = 50 + kind;
+    }
+    Load(FlatStage(100));
+    cameraX = 120.7f;
+    frameCounter = 1;  // not a firing frame
+    FrameClock.deltaSeconds = 0.0f;  // nothing moves
+    Place(0, KIND_WALKER, 400.0f, 500.0f).mirrored = 1;
+    Place(1, KIND_TURRET, 600.0f, 500.0f);
+    Place(2, KIND_WALKING_TURRET, 700.0f, 500.0f).mirrored = 1;
+    Place(3, KIND_BLOCK, 800.0f, 300.0f);
+    for (int anim : {0, 1}) {
+        ClearScreen();
+        UpdateEnemies(anim);
+        std::vector<std::vector<int>> drawn;
+        for (int i = 0; i < FakeFrameDrawCount(); ++i) {
+            const FakeDraw* d = FakeFrameDraw(i);
+            if (d->op == FAKE_DRAW_IMAGE_EX) drawn.push_back({d->handle, d->x, d->y, d->transparent, d->mirror});
+        }
+        int cell = anim == 0 ? 40 : 50;
+        std::vector<std::vector<int>> expected = {
+            {cell + 5, 279, 500, 1, 1},
+            {cell + 6, 479, 500, 1, 0},
+            {cell + 7, 579, 500, 1, 1},
+            {cell + 8, 679, 300, 1, 0},
+        };
+        EXPECT_EQ(drawn, expected) << "animFrame " << anim;
+    }
+}
+
+// One pass of each kind's motion on flat ground, at 30 passes a second.
+TEST_F(Enemies, EachKindMovesByItsOwnSpeed) {
+    Load(FlatStage(40));
+    frameCounter = 1;  // not a firing frame
+    struct Case {
+        int kind;
+        int mirrored;
+        float dx;
+    } cases[] = {
+        {KIND_WALKER, 0, -100.0f / 30.0f},
+        {KIND_WALKER, 1, 100.0f / 30.0f},
+        {KIND_WALKING_TURRET, 0, -100.0f / 30.0f},
+        {KIND_ENEMY_SHOT, 0, -280.0f / 30.0f},
+        {KIND_ENEMY_SHOT, 1, -280.0f / 30.0f},  // a shot only ever flies left
+        {KIND_TURRET, 0, 0.0f},
+        {KIND_BLOCK, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Place(0, c.kind, 1000.0f, 500.0f).mirrored = c.mirrored;
+        UpdateEnemies(0);
+        EXPECT_NEAR(EnemyPool[0].x - 1000.0f, c.dx, 0.001f) << c.kind << " " << c.mirrored;
+        EXPECT_EQ(EnemyPool[0].y, 500.0f) << c.kind;
+    }
 }
 
 }  // namespace

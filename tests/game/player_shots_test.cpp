@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "actors/play_field.h"
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "harness.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
@@ -42,7 +42,7 @@ TEST_F(Player, WalkAndDashSpeedsOnTheGround) {
     for (const Case& c : cases) {
         Load(FlatStage(200));
         RunWorldPasses(30, c.keys);
-        EXPECT_NEAR(PlayerState.x + cameraX * 0 - 100.0f, c.dx, 0.01f) << c.keys.size();
+        EXPECT_NEAR(PlayerState.x - 100.0f, c.dx, 0.01f) << c.keys.size();
         EXPECT_EQ(PlayerState.y, 500.0f);
         EXPECT_EQ(PlayerState.mirrored, 0);
     }
@@ -183,6 +183,77 @@ TEST_F(Player, DrawnAtTheCameraWithFacingAndCell) {
     EXPECT_EQ(found, 1);
 }
 
+// In the air the wall test looks at the side the player faces, not at the
+// way the move goes: drifting left while facing right enters a wall.
+TEST_F(Player, WallTestFollowsTheFacingNotTheMove) {
+    struct Case {
+        int mirrored;
+        float x;
+    } cases[] = {
+        {0, 100.0f - 100.0f / 30.0f},  // facing right: the left drift is kept
+        {1, 100.0f},                   // facing left: the drift is undone
+    };
+    for (const Case& c : cases) {
+        Load(FlatStage(40, {{5, 1, '1'}, {6, 1, '1'}, {7, 1, '1'}}));
+        PlayerState.y = 300.0f;
+        PlayerState.gravityOn = 1;
+        PlayerState.vx = -100.0f;
+        PlayerState.mirrored = c.mirrored;
+        RunWorldPasses(1);
+        EXPECT_NEAR(PlayerState.x, c.x, 0.001f) << "mirrored " << c.mirrored;
+    }
+}
+
+// Past the line the camera moves by the player's own step, so the player
+// keeps the screen x it had instead of being pulled back to the line.
+TEST_F(Player, CameraMovesByThePlayersOwnStep) {
+    struct Case {
+        std::vector<int> keys;
+        float step;
+    } cases[] = {
+        {{KEY_RIGHT}, 200.0f / 30.0f},
+        {{KEY_RIGHT, KEY_C}, 400.0f / 30.0f},
+    };
+    for (const Case& c : cases) {
+        Load(FlatStage(200));
+        PlayerState.x = 349.0f;
+        RunWorldPasses(1, c.keys);
+        EXPECT_NEAR(cameraX, c.step, 0.001f);
+        EXPECT_NEAR(PlayerState.x - cameraX, 349.0f, 0.001f);
+    }
+    // Just short of the line the camera stays.
+    Load(FlatStage(200));
+    PlayerState.x = 343.0f;
+    RunWorldPasses(1, {KEY_RIGHT});
+    EXPECT_EQ(cameraX, 0.0f);
+}
+
+// In the air the horizontal step is counted per pass, not per second, and
+// gravity takes 40 off the vertical speed every pass.
+TEST_F(Player, AirStepsAndGravityArePerPass) {
+    struct Case {
+        std::vector<int> keys;
+        float dt;
+        float dx;
+    } cases[] = {
+        {{KEY_RIGHT}, 1.0f / 30.0f, 3.0f},
+        {{KEY_RIGHT}, 1.0f / 60.0f, 3.0f},
+        {{KEY_RIGHT, KEY_C}, 1.0f / 30.0f, 6.0f},
+        {{KEY_LEFT}, 1.0f / 30.0f, -3.0f},
+    };
+    for (const Case& c : cases) {
+        Load(FlatStage(200));
+        PlayerState.x = 200.0f;
+        PlayerState.y = 100.0f;
+        PlayerState.gravityOn = 1;
+        PlayerState.vy = 100.0f;
+        RunWorldPasses(1, c.keys, c.dt);
+        EXPECT_NEAR(PlayerState.x - 200.0f, c.dx, 0.001f);
+        EXPECT_EQ(PlayerState.vy, 60.0f);
+        EXPECT_NEAR(PlayerState.y, 100.0f - 60.0f * c.dt, 0.001f);
+    }
+}
+
 class Shots : public Player {};
 
 int ActiveShots() {
@@ -233,6 +304,33 @@ TEST_F(Shots, FreedByWallsAndBeyondRange) {
     }
     EXPECT_GT(ShotPool[0].x, 1000.0f);
     EXPECT_LE(ShotPool[0].x, 1015.0f);
+}
+
+// A shot freed by a wall or by its range is still drawn in that frame.
+TEST_F(Shots, AShotFreedInAFrameIsStillDrawnInIt) {
+    Assets.gun2Image = 30;
+    struct Case {
+        float x;
+        int drawnX;
+    } cases[] = {
+        {990.0f, 1005},  // passes cameraX + 1000
+        {390.0f, 405},   // its right edge enters the block in column 9
+    };
+    for (const Case& c : cases) {
+        Load(FlatStage(200, {{10, 9, '3'}}));
+        ShotPool[0] = ShotSlot{};
+        ShotPool[0].active = 1;
+        ShotPool[0].x = c.x;
+        ShotPool[0].y = 500.0f;
+        RunWorldPasses(1);
+        EXPECT_EQ(ShotPool[0].active, 0) << c.x;
+        ASSERT_EQ(CountFrameDraws(FAKE_DRAW_IMAGE, 30), 1) << c.x;
+        for (int i = 0; i < FakeFrameDrawCount(); ++i) {
+            if (FakeFrameDraw(i)->handle == 30) {
+                EXPECT_EQ(FakeFrameDraw(i)->x, c.drawnX);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "actors/play_field.h"
-#include "app/assets.h"
-#include "app/frame_clock.h"
 #include "app/game_main.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "fixture_media.h"
 #include "harness.h"
 #include "platform/platform.h"
@@ -265,10 +265,8 @@ TEST_F(Scenes, RetryButtonSharesTheJumpLatch) {
     Passes(1, {KEY_Z, KEY_UP});
     EXPECT_EQ(GameState.scene, SCENE_PLAY);
     // Up held from the retry press on: no jump until it is released.
-    float vy = PlayerState.vy;
     Passes(40, {KEY_UP});
     EXPECT_EQ(PlayerState.gravityOn, 0);
-    (void)vy;
     Passes(1);
     Passes(1, {KEY_UP});
     EXPECT_EQ(PlayerState.gravityOn, 1);

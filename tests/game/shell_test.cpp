@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "app/assets.h"
-#include "app/frame_clock.h"
 #include "app/game_main.h"
-#include "app/game_state.h"
+#include "core/assets.h"
+#include "core/fonts.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "fixture_media.h"
 #include "harness.h"
 #include "platform/platform.h"
@@ -107,6 +108,31 @@ TEST_F(Shell, LivesForDifficultyTable) {
         GameState.difficulty = row[0];
         LivesForDifficulty();
         EXPECT_EQ(GameState.lives, row[1]) << row[0];
+    }
+}
+
+// The fonts, the sound voices and the strip cells as start-up asks for them.
+TEST_F(Shell, FontsVoicesAndCellsAsAskedFor) {
+    ASSERT_EQ(GameStartUp(), 0);
+    struct Font {
+        int handle;
+        int size;
+    } fonts[] = {{fontLarge, 90}, {fontMedium, 20}, {fontSmall, 15}};
+    for (const Font& f : fonts) {
+        EXPECT_STREQ(FakeHandleFile(f.handle), "メイリオ");
+        EXPECT_EQ(FakeHandleHeight(f.handle), f.size);
+    }
+    const int sounds[] = {Assets.musicSound,     Assets.gunSound,        Assets.gun2Sound,
+                          Assets.gun3Sound,      Assets.missSound,       Assets.clearSound,
+                          Assets.jumpSound,      Assets.titleCallSound,  Assets.titleCall2Sound,
+                          Assets.selectSound,    Assets.time1Sound,      Assets.time2Sound,
+                          Assets.time3Sound};
+    for (int s : sounds) EXPECT_EQ(FakeSoundVoices(s), 3) << FakeHandleFile(s);
+    for (int row : {0, 4, 5, 6, 7}) {
+        for (int cell : {0, 1}) {
+            EXPECT_EQ(FakeHandleWidth(Assets.charaCells[row][cell]), 50) << row;
+            EXPECT_EQ(FakeHandleHeight(Assets.charaCells[row][cell]), 50) << row;
+        }
     }
 }
 

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "actors/play_field.h"
-#include "app/assets.h"
-#include "app/game_state.h"
+#include "actors/world_frame.h"
+#include "core/assets.h"
+#include "core/game_state.h"
 #include "harness.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
@@ -214,6 +215,33 @@ TEST_F(StageWorld, BytesAbove0x7FAreNotMarkers) {
     DrawBlocksAndSpawn();
     EXPECT_EQ(FindFreeEnemySlot(), 0);
     EXPECT_EQ(IsSolidTile(10, 6), 1);
+}
+
+// Which picture each tile byte is drawn with in a world frame; a marker
+// spawns and its cell shows the background from that frame on.
+TEST_F(StageWorld, EachTileByteIsDrawnWithItsPicture) {
+    Assets.backImage = 10;
+    Assets.block1Image = 11;
+    Assets.goalImage = 12;
+    Assets.block2Image = 13;
+    Assets.clockImage = 14;
+    std::vector<std::string> rows = FlatStage(17);
+    const std::string bytes = std::string("0123456789:/ ") + '\x80' + "\x7F" + "AB";
+    ASSERT_EQ(bytes.size(), 17u);
+    rows[3] = bytes;
+    WriteStageFile(folder, 1, rows);
+    LoadFixtureStage(folder, 1);
+    ClearScreen();
+    UpdateWorld();
+    std::vector<int> drawn(17, -1);
+    for (int i = 0; i < FakeFrameDrawCount(); ++i) {
+        const FakeDraw* d = FakeFrameDraw(i);
+        if (d->op == FAKE_DRAW_IMAGE && d->y == 150 && d->handle >= 10 && d->handle <= 14 && d->x % 50 == 0)
+            drawn[d->x / 50] = d->handle;
+    }
+    //                        '0' '1' '2' '3' '4' markers '5'..':' spawn  '/' ' ' 0x80 0x7F 'A' 'B'
+    std::vector<int> expected = {10, 11, 12, 13, 14, 10, 10, 10, 10, 10, 10, -1, -1, -1, 10, 10, 10};
+    EXPECT_EQ(drawn, expected);
 }
 
 }  // namespace

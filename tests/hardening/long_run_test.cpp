@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "actors/play_field.h"
-#include "app/assets.h"
-#include "app/frame_clock.h"
-#include "app/game_main.h"
-#include "app/game_state.h"
 #include "actors/world_frame.h"
+#include "app/game_main.h"
+#include "core/assets.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "data_copy.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"

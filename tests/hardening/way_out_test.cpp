@@ -4,7 +4,7 @@
 
 #include "actors/play_field.h"
 #include "app/game_main.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "data_copy.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"

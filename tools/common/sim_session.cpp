@@ -2,8 +2,8 @@
 
 #include "actors/play_field.h"
 #include "app/game_main.h"
-#include "app/game_state.h"
 #include "app/snapshot.h"
+#include "core/game_state.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "actors/play_field.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "stagecheck/lint.h"
 #include "stagecheck/prover.h"
 #include "stagecheck/solution.h"

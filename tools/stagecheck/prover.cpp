@@ -6,9 +6,9 @@
 #include <unordered_set>
 
 #include "actors/play_field.h"
-#include "app/game_state.h"
 #include "app/snapshot.h"
 #include "common/key_script.h"
+#include "core/game_state.h"
 #include "platform/fake/fake_platform.h"
 #include "stagecheck/snapshot_pack.h"
 #include "world/stage_map.h"

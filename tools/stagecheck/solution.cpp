@@ -1,7 +1,7 @@
 #include "stagecheck/solution.h"
 
-#include "app/game_state.h"
 #include "common/key_script.h"
+#include "core/game_state.h"
 #include "stagecheck/prover.h"
 
 std::string ReplayOptions(const SimOptions& sim) {

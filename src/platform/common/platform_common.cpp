@@ -299,7 +299,9 @@ int ReadLine(char* buffer, int size, int handle) {
         if (c == EOF) break;
         if (c == '\r') {
             int next = NextByte(t);
-            if (next == '\n') break;  // only CR LF ends a line
+            // Only CR LF ends a line; tested before the full check, so a line
+            // exactly as long as the buffer still ends at its own CR LF.
+            if (next == '\n') break;
             PushBack(t, next);
         }
         if (n == size - 1) {  // full: the rest of the line is left for the next call
@@ -308,12 +310,6 @@ int ReadLine(char* buffer, int size, int handle) {
         }
         buffer[n++] = static_cast<char>(c);
         c = NextByte(t);
-        if (n == size - 1 && c == '\r') {
-            // A line exactly as long as the buffer still owns its CR LF.
-            int next = NextByte(t);
-            if (next == '\n') break;
-            PushBack(t, next);
-        }
     }
     buffer[n] = 0;
     return 0;

@@ -21,6 +21,7 @@ struct Handle {
     int width, height;
     int plays;
     int looping;
+    int voices;
     char file[128];
 };
 
@@ -141,6 +142,13 @@ const char* FakeHandleFile(int handle) {
     return handle >= 0 && handle < fake.handleCount ? fake.handles[handle].file : "";
 }
 int FakeLoadCount(void) { return fake.loadCount; }
+int FakeHandleWidth(int handle) {
+    return handle >= 0 && handle < fake.handleCount ? fake.handles[handle].width : 0;
+}
+int FakeHandleHeight(int handle) {
+    return handle >= 0 && handle < fake.handleCount ? fake.handles[handle].height : 0;
+}
+int FakeSoundVoices(int handle) { return IsKind(handle, HANDLE_SOUND) ? fake.handles[handle].voices : 0; }
 
 // ---- platform.h ----
 
@@ -243,10 +251,12 @@ int LoadImageStrip(const char* file, int total, int, int, int cellWidth, int cel
     return 0;
 }
 
-int LoadSound(const char* file, int, int) {
+int LoadSound(const char* file, int voices, int) {
     ++fake.loadCount;
     if (!CheckSoundFile(file)) return -1;
-    return NewHandle(HANDLE_SOUND, file);
+    int h = NewHandle(HANDLE_SOUND, file);
+    if (h >= 0) fake.handles[h].voices = voices;
+    return h;
 }
 
 int PlaySound(int handle, int mode, int) {

@@ -75,3 +75,7 @@ int FakeIsLooping(int handle);
 // The file a picture, font or sound handle came from ("" if none).
 const char* FakeHandleFile(int handle);
 int FakeLoadCount(void);                  // picture, strip and sound loads tried
+// A picture's or strip cell's size, a font's height; a sound's voices.
+int FakeHandleWidth(int handle);
+int FakeHandleHeight(int handle);
+int FakeSoundVoices(int handle);

@@ -1,11 +1,8 @@
-#include "app/frame_clock.h"
+#include "core/frame_clock.h"
 
 #include "platform/platform.h"
 
 FrameClockRecord FrameClock;
-int fontLarge;
-int fontMedium;
-int fontSmall;
 
 void UpdateFrameClock(void) {
     int tick = NowMillis();

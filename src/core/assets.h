@@ -24,10 +24,3 @@ extern AssetTable Assets;
 // Loads everything in catalogue order; false at the first failure, with
 // PlatformError() naming the file.
 bool LoadAssets(void);
-
-// Checks that every stage file can be opened and read, so a missing stage
-// stops start-up instead of silently replaying the previous one.
-bool CheckStageFiles(char* why, int whySize);
-
-// Game path of stage file n (1..10), e.g. "MapData\stage3.txt".
-void StagePath(int stageNumber, char* out, int outSize);

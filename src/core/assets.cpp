@@ -1,8 +1,5 @@
-#include "app/assets.h"
+#include "core/assets.h"
 
-#include <cstdio>
-
-#include "app/game_state.h"
 #include "platform/platform.h"
 
 AssetTable Assets;
@@ -21,12 +18,13 @@ const StripLoad stripLoads[] = {
     {"media\\chara04.png", 6}, {"media\\block3.png", 7},
 };
 
-struct ImageLoad {
+// A picture or a sound: the file and where its handle goes.
+struct HandleLoad {
     const char* file;
     int* handle;
 };
 
-const ImageLoad imageLoads[] = {
+const HandleLoad imageLoads[] = {
     {"media\\block1.png", &Assets.block1Image},
     {"media\\block2.png", &Assets.block2Image},
     {"media\\block3.png", &Assets.block3Image},
@@ -65,7 +63,7 @@ const ImageLoad imageLoads[] = {
     {"media\\time0.png", &Assets.countdownImages[0]},
 };
 
-const ImageLoad soundLoads[] = {
+const HandleLoad soundLoads[] = {
     {"media\\music01.wav", &Assets.musicSound},
     {"media\\gun.wav", &Assets.gunSound},
     {"media\\gun2.wav", &Assets.gun2Sound},
@@ -86,39 +84,13 @@ const ImageLoad soundLoads[] = {
 bool LoadAssets(void) {
     for (const StripLoad& s : stripLoads)
         if (LoadImageStrip(s.file, 2, 2, 1, 50, 50, Assets.charaCells[s.row], 0) == -1) return false;
-    for (const ImageLoad& l : imageLoads) {
+    for (const HandleLoad& l : imageLoads) {
         *l.handle = LoadImage(l.file, 0);
         if (*l.handle == -1) return false;
     }
-    for (const ImageLoad& l : soundLoads) {
+    for (const HandleLoad& l : soundLoads) {
         *l.handle = LoadSound(l.file, 3, -1);
         if (*l.handle == -1) return false;
-    }
-    return true;
-}
-
-void StagePath(int stageNumber, char* out, int outSize) {
-    snprintf(out, outSize, "MapData\\stage%d.txt", stageNumber);
-}
-
-bool CheckStageFiles(char* why, int whySize) {
-    for (int n = 1; n <= STAGE_COUNT; ++n) {
-        char path[64];
-        StagePath(n, path, sizeof path);
-        int file = OpenTextFile(path);
-        if (file == 0) {
-            snprintf(why, whySize, "%s", PlatformError());
-            return false;
-        }
-        char line[256];
-        int got = ReadLine(line, sizeof line, file);
-        CloseFile(file);
-        if (got == -1) {
-            for (char* p = path; *p; ++p)
-                if (*p == '\\') *p = '/';
-            snprintf(why, whySize, "%s: stage file is empty or cannot be read", path);
-            return false;
-        }
     }
     return true;
 }

@@ -1,4 +1,4 @@
-// The frame loop's clock and the fonts created at start-up.
+// The frame loop's clock: when this pass began and how long the last one took.
 #pragma once
 
 struct FrameClockRecord {
@@ -8,10 +8,6 @@ struct FrameClockRecord {
 };
 
 extern FrameClockRecord FrameClock;
-
-extern int fontLarge;
-extern int fontMedium;
-extern int fontSmall;
 
 // A stall (window dragged, machine suspended, minutes on the title) must not
 // move actors by seconds of travel in one step, through walls and out of the
