@@ -16,6 +16,9 @@ void SdlApplyScaling(void);               // after the window changed size
 // the next FlipScreen must really present.
 void SdlMarkChanged(void);
 
+// sdl_window_icon.cpp: set once, when the window is made.
+void SdlSetWindowIcon(SDL_Window* window);
+
 // sdl_events.cpp
 void SdlHandleEvent(const SDL_Event& event);
 
