@@ -47,8 +47,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "2D side-scrolling action game in pixel art
-Run right through ten stages, jump, dash and shoot, and reach each
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Run right through ten stages, jump, dash and shoot, and reach each
 stage's goal before its 200-second timer runs out. The difficulty
 chosen on the title screen sets the lives. Plays in a window or full
 screen, with the keyboard or a game pad.")

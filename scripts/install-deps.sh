@@ -13,6 +13,17 @@ if [ "${1:-}" = "--test" ]; then
   # The tests also drive the real game in a virtual display.
   packages+=(xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev valgrind)
 fi
+if [ "${1:-}" = "--test" ]; then
+  # The installed game and its package (scripts/check-50-install.sh).
+  packages+=(
+    desktop-file-utils  # desktop-file-validate: the launcher entry
+    appstream           # appstreamcli validate: the AppStream metadata
+    man-db groff-base   # man -l with groff's warnings: the manual page
+    dpkg-dev            # dpkg-shlibdeps and dpkg-buildflags, for cpack's package
+    lintian             # checks the Debian package
+    gzip                # the manual page and changelog are kept compressed
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
