@@ -23,6 +23,10 @@ foreach(file tovak-action.6 changelog)
   list(APPEND TOVAK_COMPRESSED ${TOVAK_GENERATED}/${file}.gz)
 endforeach()
 add_custom_target(tovak_packaging_files ALL DEPENDS ${TOVAK_COMPRESSED})
+# Building just the game is enough to install it.
+if(TARGET tovak-action)
+  add_dependencies(tovak-action tovak_packaging_files)
+endif()
 
 install(FILES ${TOVAK_GENERATED}/${TOVAK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TOVAK_GENERATED}/${TOVAK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

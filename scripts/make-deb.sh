@@ -18,6 +18,6 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTOVAK_BENCH=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$dir" --target tovak-action tovak_packaging_files -j"$(nproc)"
+cmake --build "$dir" --target tovak-action -j"$(nproc)"
 (cd "$dir" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 ls "$dir"/tovak-action_*_amd64.deb
