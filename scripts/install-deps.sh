@@ -20,6 +20,7 @@ if [ "${1:-}" = "--test" ]; then
     appstream           # appstreamcli validate: the AppStream metadata
     man-db groff-base   # man -l with groff's warnings: the manual page
     dpkg-dev            # dpkg-shlibdeps and dpkg-buildflags, for cpack's package
+    file                # cpack finds the binaries to compute dependencies for
     lintian             # checks the Debian package
     gzip                # the manual page and changelog are kept compressed
   )
