@@ -18,7 +18,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "$1" && pwd)
 DEB_BUILD=$2
-WORK=$3
+WORK=$(realpath -m "$3")
 GAME=$BUILD/tovak-action
 CLOSE_WINDOW=$BUILD/tests/e2e/e2e_close_window
 source "$ROOT/tests/e2e/lib.sh"
@@ -147,6 +147,8 @@ window_icon_is_ours() {
     note "the window carries the ${WINDOW_ICON_SIZE}px icon"
 }
 
+title_or_ended() { game_ended || title_shown; }
+
 packaged_game_runs() {
     local elsewhere=$WORK/elsewhere
     mkdir -p "$elsewhere"
@@ -156,6 +158,8 @@ packaged_game_runs() {
     GAME=$WORK/launch.sh
     start_game packaged
     # --windowed answers in advance: no box to answer before the title.
+    poll "$WINDOW_TIMEOUT" title_or_ended || true
+    ! game_ended || die "the packaged game ended before its title: $(tail -3 "$WORK/$RUN.log")"
     expect_title
     window_icon_is_ours
     close_and_expect_exit button
