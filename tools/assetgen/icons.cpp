@@ -1,8 +1,8 @@
 // The application icon: the player's helmeted head, facing right as in
 // play. Pixel art only stays crisp at whole multiples of its grid, so each
-// size is a hand-made grid scaled by a whole number: the 16 grid for 16, 32
-// and 64, the 24 grid for 24 and 48, the 32 grid for 128 and 256, where the
-// extra detail shows.
+// size is a hand-made grid scaled by a whole number: the 16 grid for 16,
+// the 24 grid for 24 and 48, the 32 grid for 32 and up, where its extra
+// detail shows.
 #include "icons.h"
 
 #include "fail.h"
@@ -105,7 +105,7 @@ const IconGrid kGrids[] = {
 }  // namespace
 
 const IconSize kIconSizes[] = {
-    {16, 16}, {24, 24}, {32, 16}, {48, 24}, {64, 16}, {128, 32}, {256, 32},
+    {16, 16}, {24, 24}, {32, 32}, {48, 24}, {64, 32}, {128, 32}, {256, 32},
 };
 const int kIconSizeCount = static_cast<int>(sizeof kIconSizes / sizeof kIconSizes[0]);
 
