@@ -34,6 +34,14 @@ if [ "${1:-}" = "--test" ]; then
     clang libclang-rt-14-dev
     # the leak check of the real game
     valgrind
+    # the installed game and its package (scripts/check-50-install.sh)
+    desktop-file-utils  # desktop-file-validate: the launcher entry
+    appstream           # appstreamcli validate: the AppStream metadata
+    man-db groff-base   # man -l with groff's warnings: the manual page
+    dpkg-dev            # dpkg-shlibdeps and dpkg-buildflags, for cpack's package
+    file                # cpack finds the binaries to compute dependencies for
+    lintian             # checks the Debian package
+    gzip                # the manual page and changelog are kept compressed
   )
 fi
 

@@ -46,10 +46,11 @@ int Fail(const char* what) {
 
 }  // namespace
 
-int GameStartUp(void) {
+int GameStartUp(int windowMode) {
     SetRunWhenInactive(1);
     SetWindowTitle(GAME_WINDOW_TITLE);
-    if (AskYesNo("起動オプション", "ウィンドウモードで起動しますか？") == 1) {
+    if (windowMode == WINDOW_MODE_ASK) windowMode = AskYesNo("起動オプション", "ウィンドウモードで起動しますか？");
+    if (windowMode == WINDOW_MODE_WINDOWED) {
         SetWindowedMode(1);
     } else {
         ShowNotice("終了方法", "Alt + F4で終了できます。");
@@ -90,8 +91,8 @@ void GameShutdown(void) {
     EndLibrary();
 }
 
-int GameMain(void) {
-    if (GameStartUp() != 0) return -1;
+int GameMain(int windowMode) {
+    if (GameStartUp(windowMode) != 0) return -1;
     while (GameFramePass() == 0) {
     }
     GameShutdown();

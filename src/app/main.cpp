@@ -1,12 +1,79 @@
-// The real game's entry point: the SDL platform, the data folder found the
-// way an installed game expects, then the game's whole life.
+// The real game's entry point: the command line, the SDL platform, the data
+// folder found the way an installed game expects, then the game's whole
+// life.
+#include <cstdio>
+#include <cstring>
+
 #include "app/game_main.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_signals.h"
 
+#ifndef TOVAK_VERSION
+#error "TOVAK_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
+namespace {
+
+const char USAGE[] = "usage: tovak-action [--windowed | --fullscreen | --help | --version]\n";
+
+// The manual page says the same at more length; keep the two in step.
+const char HELP[] =
+    "Tovak Action " TOVAK_VERSION ": a 2D side-scrolling action game. Run right through\n"
+    "ten stages and reach each goal before its 200-second timer runs out.\n"
+    "\n"
+    "At start-up the game asks whether to run in a window (\"起動オプション\");\n"
+    "no starts it full screen, after a notice that Alt+F4 quits (\"終了方法\").\n"
+    "  --windowed    answer yes in advance: an 800x600 window\n"
+    "  --fullscreen  answer no in advance: full screen, after the notice\n"
+    "  --help        print this help and exit\n"
+    "  --version     print the version and exit\n"
+    "\n"
+    "Controls: Left/Right move, C dash, Up jump, X fire. Title: Up/Down choose\n"
+    "the difficulty, Space starts. Retry screen: Z. Escape restarts the stage.\n"
+    "Alt+Enter toggles full screen; Alt+F4 or closing the window quits. A game\n"
+    "pad works too.\n"
+    "\n"
+    "Files: media/ and MapData/, from the working directory, else beside the\n"
+    "program, else the installed data folder (../share/tovak-action).\n"
+    "Exit status: 0 after a normal end, 255 when start-up fails (a missing\n"
+    "or damaged data file, no display), 2 for a bad argument.\n";
+
+struct OptionRow {
+    const char* name;
+    int windowMode;  // the answer it gives, or WINDOW_MODE_ASK for none
+    const char* text;  // printed and exit 0, when set
+};
+
+const OptionRow kOptions[] = {
+    {"--windowed", WINDOW_MODE_WINDOWED, nullptr},
+    {"--fullscreen", WINDOW_MODE_FULL_SCREEN, nullptr},
+    {"--help", WINDOW_MODE_ASK, HELP},
+    {"--version", WINDOW_MODE_ASK, "tovak-action " TOVAK_VERSION "\n"},
+};
+
+int BadArgument(const char* arg, const char* why) {
+    fprintf(stderr, "tovak-action: %s: %s\n%s", arg, why, USAGE);
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    (void)argc;
     SdlEndOnQuitSignals();
+    int windowMode = WINDOW_MODE_ASK;
+    for (int i = 1; i < argc; ++i) {
+        const OptionRow* row = nullptr;
+        for (const OptionRow& r : kOptions)
+            if (strcmp(argv[i], r.name) == 0) row = &r;
+        if (!row) return BadArgument(argv[i], "unknown argument");
+        if (row->text) {
+            fputs(row->text, stdout);
+            return 0;
+        }
+        if (windowMode != WINDOW_MODE_ASK && windowMode != row->windowMode)
+            return BadArgument(argv[i], "--windowed and --fullscreen are two answers to one question");
+        windowMode = row->windowMode;
+    }
     FindDataFolder(argv[0]);
-    return GameMain();
+    return GameMain(windowMode);
 }

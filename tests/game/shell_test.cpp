@@ -64,6 +64,21 @@ TEST_F(Shell, PromptAnswersChooseTheMode) {
     EXPECT_EQ(FakeWindowedMode(), 0);
 }
 
+// --windowed and --fullscreen: no question, and what follows is what the
+// same answer brings (full screen still shows how to quit).
+TEST_F(Shell, AnswerGivenInAdvanceSkipsTheQuestion) {
+    FakeSetPromptAnswer(0);  // would choose full screen, were it asked
+    ASSERT_EQ(GameStartUp(WINDOW_MODE_WINDOWED), 0);
+    EXPECT_EQ(FakePromptCount(), 0);
+    EXPECT_EQ(FakeWindowedMode(), 1);
+    ResetWorld(folder);
+    FakeSetPromptAnswer(1);
+    ASSERT_EQ(GameStartUp(WINDOW_MODE_FULL_SCREEN), 0);
+    ASSERT_EQ(FakePromptCount(), 1);
+    EXPECT_STREQ(FakePromptCaption(0), "終了方法");
+    EXPECT_EQ(FakeWindowedMode(), 0);
+}
+
 TEST_F(Shell, StartUpLoadsTheWholeCatalogue) {
     ASSERT_EQ(GameStartUp(), 0);
     EXPECT_EQ(FakeLoadCount(), 54) << "block3 is loaded twice";

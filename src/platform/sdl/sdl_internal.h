@@ -34,6 +34,9 @@ int SdlAskInOwnWindow(const char* caption, const char* text, const SdlPromptButt
 // Where button `index` of `count` sits in the prompt window.
 SDL_Rect SdlPromptButtonRect(int index, int count);
 
+// sdl_window_icon.cpp: set once, when the window is made.
+void SdlSetWindowIcon(SDL_Window* window);
+
 // sdl_events.cpp
 void SdlHandleEvent(const SDL_Event& event);
 

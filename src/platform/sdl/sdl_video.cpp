@@ -279,6 +279,7 @@ int StartLibrary(void) {
         Teardown();
         return -1;
     }
+    SdlSetWindowIcon(video.window);
     video.renderer = CreateRenderer(video.window);
     if (!video.renderer) {
         SetPlatformError("SDL: cannot create a renderer (%s)", SDL_GetError());
