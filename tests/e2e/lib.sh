@@ -9,6 +9,9 @@ PICTURE_W=800
 PICTURE_H=600
 # Generous: a loaded CI machine, or the game under valgrind, starts slowly.
 WINDOW_TIMEOUT=${WINDOW_TIMEOUT:-20}
+# A close ends the game in a few hundred ms; a machine loaded by parallel
+# tests has been seen to take 1.6 s.
+EXIT_TIMEOUT=${EXIT_TIMEOUT:-5}
 
 XVFB_PID=""
 # Extra server options: "-fp built-ins" gives a server without core fonts,
@@ -197,7 +200,7 @@ count_colour() {
 lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 # close_and_expect_exit HOW: closes the game and checks that it ends with
-# status 0 within two seconds. HOW is "button" (the window manager's close
+# status 0 within EXIT_TIMEOUT seconds. HOW is "button" (the window manager's close
 # request) or "alt+F4".
 close_and_expect_exit() {
     local win started elapsed rc
@@ -208,7 +211,7 @@ close_and_expect_exit() {
     button) "$CLOSE_WINDOW" "$win" || die "cannot send the close request" ;;
     alt+F4) focus "$win" && xdotool key alt+F4 ;;
     esac
-    poll "${EXIT_TIMEOUT:-2}" game_ended || die "still running $((${EXIT_TIMEOUT:-2})) s after $1"
+    poll "$EXIT_TIMEOUT" game_ended || die "still running $EXIT_TIMEOUT s after $1"
     elapsed=$(($(now_ms) - started))
     rc=$(cat "$WORK/$RUN.rc")
     [ "$rc" = 0 ] || die "exit status $rc after $1 (log: $(tail -3 "$WORK/$RUN.log"))"
