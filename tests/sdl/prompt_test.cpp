@@ -91,11 +91,9 @@ void Push(const Step& s, int buttons) {
 class PromptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Headless, and never the system's box: with no display to reach,
-        // it fails and the game's own window asks.
+        // Headless: the window is drawn offscreen and answered by the
+        // events the test queues.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
     void TearDown() override { SDL_Quit(); }
@@ -103,9 +101,11 @@ protected:
     // The answer to the start-up question after these steps; a final
     // window close ends any case that chose nothing.
     int Ask(const std::vector<Step>& steps) {
+        // The buttons the system's box would have, in its order.
         for (const Step& s : steps) Push(s, 2);
         Push(CLOSE, 2);
-        int answer = AskYesNo("起動オプション", "ウィンドウモードで起動しますか？");
+        const SdlPromptButton buttons[] = {{"はい", 1}, {"いいえ", 0}};
+        int answer = SdlAskInOwnWindow("起動オプション", "ウィンドウモードで起動しますか？", buttons, 2, 0);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the unused close
         return answer;
     }
@@ -114,7 +114,7 @@ protected:
 struct AnswerCase {
     const char* name;
     std::vector<Step> steps;
-    int expected;  // 1 yes; 0 no, the box closed included
+    int expected;  // 1 はい, 0 いいえ, -1 closed without an answer (also no)
 };
 
 TEST_F(PromptTest, EveryWayOfAnsweringGivesTheSystemBoxesAnswer) {
@@ -135,22 +135,26 @@ TEST_F(PromptTest, EveryWayOfAnsweringGivesTheSystemBoxesAnswer) {
         {"the pad's d-pad moves the focus", {PAD_RIGHT, PAD_A}, 0},
         {"a plain joystick's first button", {STICK_BUTTON_0}, 1},
         {"another joystick button does nothing", {STICK_BUTTON_1, ESCAPE}, 0},
-        {"closing the window is no", {}, 0},
-        {"a quit is no", {QUIT, RETURN}, 0},
+        {"closing the window", {}, -1},
+        {"a quit closes it", {QUIT, RETURN}, -1},
     };
     for (const AnswerCase& c : cases) EXPECT_EQ(Ask(c.steps), c.expected) << c.name;
 }
 
 TEST_F(PromptTest, TheNoticeEndsOnOkOrEscapeOrClose) {
-    const std::vector<Step> endings[] = {{RETURN}, {ESCAPE}, {SPACE}, {CLICK_0}, {PAD_A}, {CLOSE}};
-    for (const std::vector<Step>& steps : endings) {
-        for (const Step& s : steps) Push(s, 1);
+    const SdlPromptButton ok[] = {{"OK", 0}};
+    const AnswerCase cases[] = {
+        {"Return", {RETURN}, 0}, {"Escape", {ESCAPE}, 0}, {"Space", {SPACE}, 0},
+        {"a click on OK", {CLICK_0}, 0}, {"the pad's first button", {PAD_A}, 0}, {"closing the window", {CLOSE}, -1},
+    };
+    for (const AnswerCase& c : cases) {
+        for (const Step& s : c.steps) Push(s, 1);
         Push(RETURN, 1);  // typed after the answer: not the game's first key
-        ShowNotice("終了方法", "Alt + F4で終了できます。");
+        EXPECT_EQ(SdlAskInOwnWindow("終了方法", "Alt + F4で終了できます。", ok, 1, 0), c.expected) << c.name;
         SDL_Event e;
         int keys = 0;
         while (SDL_PollEvent(&e)) keys += e.type == SDL_KEYDOWN;
-        EXPECT_EQ(keys, 0);
+        EXPECT_EQ(keys, 0) << c.name;
     }
 }
 

@@ -169,11 +169,12 @@ void CoverDesktop(SDL_Window* window) {
 // SDL falls back to an invisible window when no display can be reached;
 // a player would see nothing and the game would never end. Tests choose
 // such a driver on purpose through SDL_VIDEODRIVER.
-bool InvisibleDriverByAccident() {
+bool InvisibleDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || SDL_getenv("SDL_VIDEODRIVER")) return false;
-    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
 }
+
+bool InvisibleDriverByAccident() { return !SDL_getenv("SDL_VIDEODRIVER") && InvisibleDriver(); }
 
 void Teardown() {
     if (video.back) SDL_DestroyTexture(video.back);
@@ -191,6 +192,7 @@ int ShowBox(const SDL_MessageBoxData& data, const SdlPromptButton* buttons, int 
     if (InvisibleDriverByAccident()) return -1;  // no display: nowhere to ask
     int id = -1;
     if (SDL_ShowMessageBox(&data, &id) == 0) return id;
+    if (InvisibleDriver()) return -1;  // a window there could never be answered
     if (!toldWhyOwnPrompt++)
         fprintf(stderr, "tovak-action: the system's message box cannot be shown (%s); asking in the game's own window\n",
                 SDL_GetError());
