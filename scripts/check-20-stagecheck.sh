@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Proves that every shipped stage can be cleared, then replays one proof of
 # each through tovak-sim: its trace must reach the clear screen (scene 6)
-# on that stage and never show the miss screen (scene 8).
+# on that stage and never show the miss screen (scene 8). The report table
+# keeps each stage's pace in the log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${TOVAK_BUILD_DIR:-build}"
 solutions="$(mktemp -d)"
 trap 'rm -rf "$solutions"' EXIT
 
-"$build/stagecheck" --solutions "$solutions"
+"$build/stagecheck" --report --solutions "$solutions"
 
 for n in 1 2 3 4 5 6 7 8 9 10; do
   script="$solutions/stage$n-phase0.txt"

@@ -2,6 +2,8 @@
 // with a run that replays in tovak-sim, and says no to a sealed one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "tool_fixture.h"
@@ -64,6 +66,42 @@ TEST_F(StagecheckTest, ABudgetTooSmallIsReportedAsSuch) {
     std::string out = Check(StageBytes(StageRows(60)), "--phases 1 --budget 50");
     EXPECT_EQ(last.status, 1);
     EXPECT_NE(out.find("tiny.txt phase 0: FAIL budget of 50 states spent"), std::string::npos) << out;
+}
+
+TEST_F(StagecheckTest, ReportCountsWhatTheStageHoldsAndTimesItsClear) {
+    // 40 columns, so a straight dash takes 2000 px / 400 px/s = 5.0 s.
+    // Busy columns: the walker (12), the pit (14-15) and the floor steps at
+    // its edges (13, 16), the turret (20), and a block a jump above the floor
+    // (row 6, column 5). The block in row 5 is out of reach and leaves its
+    // column empty, so the longest empty run is 21-29 (the last column
+    // before the goal line): 9.
+    std::vector<std::string> rows = StageRows(
+        40, {{10, 12, '5'}, {11, 14, '0'}, {11, 15, '0'}, {10, 20, '6'}, {6, 5, '3'}, {5, 25, '3'}});
+    std::string out = Check(StageBytes(rows), "--phases 2 --report");
+    EXPECT_EQ(last.status, 0) << out;
+    EXPECT_NE(out.find("| stage | columns | walkers | turrets | walking turrets | blocks | shots | pits "
+                       "| longest empty run | clear, phase 0 | clear, phase 150 | dash | best / dash |"),
+              std::string::npos)
+        << out;
+    size_t at = out.find("| tiny | ");
+    ASSERT_NE(at, std::string::npos) << out;
+    std::string row = out.substr(at, out.find('\n', at) - at);
+    const std::string figures = "| tiny | 40 | 1 | 1 | 0 | 0 | 0 | 1 | 9 | ";
+    ASSERT_EQ(row.rfind(figures, 0), 0u) << row;
+    double phase0 = 0, phase150 = 0, dash = 0, ratio = 0;
+    ASSERT_EQ(sscanf(row.c_str() + figures.size(), "%lf s | %lf s | %lf s | %lf |", &phase0, &phase150, &dash, &ratio), 4)
+        << row;
+    EXPECT_DOUBLE_EQ(dash, 5.0);
+    EXPECT_NEAR(ratio, std::min(phase0, phase150) / 5.0, 0.006) << row;
+    // The table comes before the summary line, which still ends the output.
+    EXPECT_LT(at, out.find("ok: 0 of 2 checks failed"));
+}
+
+TEST_F(StagecheckTest, ReportShowsAFailedProofAndNoRatio) {
+    std::string out = Check(StageBytes(StageRows(60)), "--phases 1 --budget 50 --report");
+    EXPECT_EQ(last.status, 1);
+    EXPECT_NE(out.find("| tiny | 60 | 0 | 0 | 0 | 0 | 0 | 0 | "), std::string::npos) << out;
+    EXPECT_NE(out.find(" | FAIL | 7.5 s | - |"), std::string::npos) << out;
 }
 
 TEST_F(StagecheckTest, LintNamesTheFault) {

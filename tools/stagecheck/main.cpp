@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "stagecheck/figures.h"
 #include "stagecheck/lint.h"
 #include "stagecheck/prover.h"
 #include "stagecheck/solution.h"
@@ -25,8 +26,9 @@ namespace {
 
 const char* const USAGE =
     "usage: stagecheck [--data DIR] [--solutions DIR] [--phases K] [--budget N] [--jobs N]\n"
-    "                  [FILE ...]\n"
-    "  no FILE: the ten stages in DIR/MapData (DIR: the working directory)\n";
+    "                  [--report] [FILE ...]\n"
+    "  no FILE: the ten stages in DIR/MapData (DIR: the working directory)\n"
+    "  --report: also a table of each stage's figures and clear times\n";
 
 const int TURRET_PERIOD = 300;
 
@@ -35,6 +37,7 @@ struct Settings {
     std::string solutionsDir;
     int phases = 3;
     int jobs = 0;  // 0: one per processor
+    bool report = false;
     ProofLimits limits;
     std::vector<std::string> files;
 };
@@ -45,6 +48,7 @@ struct StageFile {
     std::string lintWhy;   // "" when it passed
     SimOptions sim;        // data folder and stage number that play it
     std::string tempData;  // a folder made for it, removed at the end
+    StageFigures figures;  // counted once the lint has passed
 };
 
 struct Job {
@@ -76,6 +80,10 @@ std::string ParseCommandLine(int argc, char** argv, Settings* s) {
         std::string opt = argv[i];
         if (opt.size() < 2 || opt.compare(0, 2, "--") != 0) {
             s->files.push_back(opt);
+            continue;
+        }
+        if (opt == "--report") {
+            s->report = true;
             continue;
         }
         if (opt != "--data" && opt != "--solutions" && opt != "--phases" && opt != "--budget" &&
@@ -179,6 +187,7 @@ StageFile PrepareStage(const std::string& path, const Settings& s) {
     }
     stage.lintWhy = LintStage(bytes);
     if (!stage.lintWhy.empty()) return stage;
+    stage.figures = MeasureStage(bytes);
     std::string real = RealPath(path);
     std::string data = RealPath(s.dataDir);
     for (int n = 1; n <= STAGE_COUNT; ++n) {
@@ -333,6 +342,45 @@ std::vector<Outcome> RunJobs(const std::vector<StageFile>& stages, const std::ve
     return outcomes;
 }
 
+// One Markdown table row per stage that passed the lint: its figures, the
+// clear time of each phase's proof, and the fastest of them against a dash
+// straight through (the ratio says how much the stage holds the player up).
+void PrintReport(const std::vector<StageFile>& stages, const std::vector<Job>& jobs,
+                 const std::vector<Outcome>& outcomes, const Settings& s) {
+    std::string head = "| stage | columns | walkers | turrets | walking turrets | blocks | shots | pits "
+                       "| longest empty run |";
+    std::string rule = "|---|---:|---:|---:|---:|---:|---:|---:|---:|";
+    for (int k = 0; k < s.phases; ++k) {
+        head += " clear, phase " + std::to_string(k * TURRET_PERIOD / s.phases) + " |";
+        rule += "---:|";
+    }
+    printf("\n%s dash | best / dash |\n%s---:|---:|\n", head.c_str(), rule.c_str());
+    for (size_t i = 0; i < stages.size(); ++i) {
+        const StageFile& stage = stages[i];
+        if (!stage.lintWhy.empty()) continue;
+        const StageFigures& f = stage.figures;
+        std::string row = "| " + StemOf(stage.name) + " | " + std::to_string(f.columns) + " |";
+        for (int k = 0; k < FIGURE_KINDS; ++k) row += " " + std::to_string(f.enemies[k]) + " |";
+        row += " " + std::to_string(f.pits) + " | " + std::to_string(f.longestEmptyRun) + " |";
+        long long best = 0;
+        bool allOk = true;
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            if (jobs[j].stage != static_cast<int>(i)) continue;
+            const Outcome& o = outcomes[j];
+            allOk = allOk && o.ok;
+            if (o.ok && (best == 0 || o.passes < best)) best = o.passes;
+            row += " " + (o.ok ? Seconds(o.passes) : std::string("FAIL")) + " |";
+        }
+        char tail[64];
+        if (allOk && best > 0)
+            snprintf(tail, sizeof tail, " %.1f s | %.2f |", f.dashSeconds, best / 30.0 / f.dashSeconds);
+        else
+            snprintf(tail, sizeof tail, " %.1f s | - |", f.dashSeconds);
+        printf("%s%s\n", row.c_str(), tail);
+    }
+    printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -366,6 +414,7 @@ int main(int argc, char** argv) {
     failed = lintFailed;
     for (const Outcome& o : outcomes) failed += o.ok ? 0 : 1;
 
+    if (s.report) PrintReport(stages, jobs, outcomes, s);
     for (const StageFile& stage : stages)
         if (!stage.tempData.empty() && s.solutionsDir.empty()) RemoveDataFolder(stage.tempData);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
