@@ -1,0 +1,267 @@
+// The game's page in headless Chromium: start-up questions, the title,
+// play, pacing, full screen and the one-line error of a damaged file.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, openPage, keepShot, sleep } from './harness.mjs';
+
+let browser;
+let server;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// Runs `body(page, errors)` on a fresh page; a failure keeps a screenshot.
+async function onPage(name, body, url = server.url) {
+  const { page, errors } = await openPage(browser, url);
+  try {
+    await body(page, errors);
+  } catch (e) {
+    await keepShot(page, name);
+    throw e;
+  } finally {
+    await page.close();
+  }
+}
+
+async function answer(page, label) {
+  await page.waitForSelector('.dialog button', { timeout: 20000 });
+  const buttons = await page.$$('.dialog button');
+  for (const b of buttons) {
+    if ((await b.evaluate((e) => e.textContent)) === label) return b.click();
+  }
+  throw new Error(`no button ${label}`);
+}
+
+async function dialogText(page) {
+  await page.waitForSelector('.dialog', { timeout: 20000 });
+  return page.$eval('.dialog', (d) => ({
+    caption: d.querySelector('.caption').textContent,
+    text: d.querySelector('p').textContent,
+    buttons: [...d.querySelectorAll('button')].map((b) => b.textContent),
+  }));
+}
+
+// Waits until the game has presented `count` more frames.
+async function waitFlips(page, count) {
+  const start = await page.evaluate(() => Module.page.stats.flips);
+  await page.waitForFunction((n) => Module.page.stats.flips >= n, { timeout: 20000, polling: 20 }, start + count);
+}
+
+async function waitForTitle(page) {
+  await page.waitForFunction(() => Module.page.stats.firstPictureAt > 0, { timeout: 20000, polling: 20 });
+  await waitFlips(page, 4);
+}
+
+// Compares rectangles of the canvas with pictures of media/ drawn at (0, 0)
+// in turn (a name or a list, the backdrop first; a name starting with '*'
+// is tiled over the whole screen, as the sky tiles are at the stage's start):
+// for each, the share of pixels within `tolerance` on every channel, and
+// the pure white pixels (text) in canvas and picture.
+function compare(page, picture, rects, tolerance = 24) {
+  return page.evaluate(async (pictures, rects, tolerance) => {
+    const bitmaps = [];
+    for (const p of pictures) {
+      const bitmap = await createImageBitmap(await (await fetch('/repo-media/' + p.replace('*', ''))).blob());
+      bitmaps.push({ bitmap, tiled: p.startsWith('*') });
+    }
+    const ref = document.createElement('canvas');
+    ref.width = 800;
+    ref.height = 600;
+    const r = ref.getContext('2d');
+    r.fillStyle = '#000';
+    r.fillRect(0, 0, 800, 600);
+    for (const { bitmap, tiled } of bitmaps) {
+      for (let y = 0; y < (tiled ? 600 : 1); y += bitmap.height) {
+        for (let x = 0; x < (tiled ? 800 : 1); x += bitmap.width) r.drawImage(bitmap, x, y);
+      }
+    }
+    const game = document.getElementById('screen').getContext('2d');
+    return rects.map(([x, y, w, h]) => {
+      const a = game.getImageData(x, y, w, h).data;
+      const b = r.getImageData(x, y, w, h).data;
+      let close = 0, whiteGame = 0, whitePicture = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        if (Math.abs(a[i] - b[i]) <= tolerance && Math.abs(a[i + 1] - b[i + 1]) <= tolerance &&
+            Math.abs(a[i + 2] - b[i + 2]) <= tolerance) close++;
+        if (a[i] === 255 && a[i + 1] === 255 && a[i + 2] === 255) whiteGame++;
+        if (b[i] === 255 && b[i + 1] === 255 && b[i + 2] === 255) whitePicture++;
+      }
+      return { close: close / (w * h), whiteGame, whitePicture };
+    });
+  }, [].concat(picture), rects, tolerance);
+}
+
+// The canvas's pixels in a band, to compare two moments of play.
+function band(page, y, h) {
+  return page.evaluate((y, h) => Array.from(
+    document.getElementById('screen').getContext('2d').getImageData(0, y, 800, h).data), y, h);
+}
+
+function changedShare(a, b) {
+  let changed = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 30) changed++;
+  }
+  return changed / (a.length / 4);
+}
+
+async function hold(page, key, ms) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+test('はい by a click: no console error, the title drawn over title1.png with its texts', async () => {
+  await onPage('title', async (page, errors) => {
+    assert.deepEqual(await dialogText(page),
+      { caption: '起動オプション', text: 'ウィンドウモードで起動しますか？', buttons: ['はい', 'いいえ'] });
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    assert.equal(await page.$('.dialog'), null, 'はい shows no second question');
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+    // Moon and turret, the title's logo, the brick floor: no text over them.
+    const [right, left, floor, menu] = await compare(page, 'title1.png',
+      [[600, 0, 200, 290], [0, 65, 240, 215], [0, 550, 800, 50], [300, 300, 180, 22]]);
+    for (const region of [right, left, floor]) assert.ok(region.close > 0.98, JSON.stringify(region));
+    // "Easy mode（簡単）" in the default font, solid white.
+    assert.ok(menu.whiteGame - menu.whitePicture > 150, JSON.stringify(menu));
+    assert.equal(await page.evaluate(() => document.title), 'Tovakの横スクロールアクション　Tovak Action');
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('play: Space starts it with the HUD, → scrolls the view, Escape restarts the stage', async () => {
+  await onPage('play', async (page, errors) => {
+    await page.waitForSelector('.dialog button', { timeout: 20000 });
+    await page.keyboard.press('Enter');  // はい
+    await waitForTitle(page);
+    await hold(page, 'Space', 100);
+    await sleep(1000);
+    // The HUD panel of up.png over the sky, "Time : 200" solid white on it.
+    const [panel, timeText] = await compare(page, ['*back.png', 'up.png'], [[200, 45, 100, 5], [20, 7, 110, 20]]);
+    assert.ok(panel.close > 0.95, JSON.stringify(panel));
+    assert.ok(timeText.whiteGame - timeText.whitePicture > 80, JSON.stringify(timeText));
+    const start = await band(page, 100, 500);
+    await hold(page, 'ArrowRight', 2500);
+    await waitFlips(page, 2);
+    const moved = await band(page, 100, 500);
+    assert.ok(changedShare(start, moved) > 0.05, `the view scrolled: ${changedShare(start, moved)}`);
+    await hold(page, 'Escape', 100);
+    await sleep(1000);
+    const again = await band(page, 100, 500);
+    assert.ok(changedShare(start, again) < 0.01, `back at the start: ${changedShare(start, again)}`);
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('10 s of play keep 30 passes per second', async () => {
+  await onPage('pace', async (page, errors) => {
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    await hold(page, 'Space', 100);
+    await sleep(1000);
+    const read = () => page.evaluate(() => ({ pumps: Module.page.stats.pumps, flips: Module.page.stats.flips, at: performance.now() }));
+    const a = await read();
+    await sleep(10000);
+    const b = await read();
+    const seconds = (b.at - a.at) / 1000;
+    const passes = (b.pumps - a.pumps) / seconds;
+    assert.ok(Math.abs(passes - 30) <= 0.5, `${passes.toFixed(2)} passes/s`);
+    // Two presentations a pass.
+    assert.ok(Math.abs((b.flips - a.flips) / (b.pumps - a.pumps) - 2) < 0.01);
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('いいえ, then the notice, then the game in full screen, letterboxed and integer-scaled', async () => {
+  await onPage('fullscreen', async (page, errors) => {
+    await page.waitForSelector('.dialog button', { timeout: 20000 });
+    await page.keyboard.press('Escape');  // いいえ
+    assert.deepEqual(await dialogText(page), { caption: '終了方法', text: 'Alt + F4で終了できます。', buttons: ['OK'] });
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'not before the notice is answered');
+    await answer(page, 'OK');
+    await waitForTitle(page);
+    const screen = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { full: document.fullscreenElement && document.fullscreenElement.id, w: r.width, h: r.height,
+        x: r.left, y: r.top, vw: window.innerWidth, vh: window.innerHeight };
+    });
+    assert.equal(screen.full, 'stage');
+    const scale = Math.floor(Math.min(screen.vw / 800, screen.vh / 600));
+    assert.ok(scale >= 1);
+    assert.deepEqual([screen.w, screen.h], [800 * scale, 600 * scale]);
+    assert.ok(Math.abs(screen.x - (screen.vw - screen.w) / 2) <= 1 && Math.abs(screen.y - (screen.vh - screen.h) / 2) <= 1,
+      JSON.stringify(screen));
+    assert.deepEqual(errors, []);
+  });
+});
+
+// Where a packed file lies in index.data, from the loader's list.
+function packedRange(indexJs, name) {
+  const m = new RegExp(`"filename":"${name}","start":(\\d+),"end":(\\d+)`).exec(indexJs);
+  assert.ok(m, `${name} is packed`);
+  return [Number(m[1]), Number(m[2])];
+}
+
+test('a damaged or missing file: the one error line in the page and the console, and no game', async (t) => {
+  const cases = [
+    {
+      name: 'damaged picture',
+      alter: (file, bytes, js) => {
+        if (file !== '/index.data') return bytes;
+        const [start, end] = packedRange(js, '/media/title1.png');
+        const copy = Buffer.from(bytes);
+        copy[Math.floor((start + end) / 2)] ^= 0xFF;
+        return copy;
+      },
+      line: /^tovak-action: media\/title1\.png: file is damaged \(the PNG's IDAT chunk fails its checksum\)$/,
+    },
+    {
+      name: 'cut sound',
+      alter: (file, bytes, js) => {
+        if (file !== '/index.data') return bytes;
+        const [start] = packedRange(js, '/media/jump.wav');
+        const copy = Buffer.from(bytes);
+        copy.writeUInt32LE(0x7FFFFFF0, start + 4);  // the RIFF claims more than is there
+        const dataAt = bytes.indexOf('data', start);
+        copy.writeUInt32LE(0x7FFFFFF0, dataAt + 4);
+        return copy;
+      },
+      line: /^tovak-action: media\/jump\.wav: file is cut short \(the WAV's 'data' chunk holds \d+ of 2147483632 bytes\)$/,
+    },
+    {
+      name: 'missing stage',
+      alter: (file, bytes) => (file === '/index.js'
+        ? Buffer.from(bytes.toString().replace('"/MapData/stage3.txt"', '"/MapData/stage3.old"')) : bytes),
+      line: /^tovak-action: MapData\/stage3\.txt: file not found$/,
+    },
+  ];
+  const { readFile } = await import('node:fs/promises');
+  const { PAGE_DIR } = await import('./harness.mjs');
+  const js = await readFile(`${PAGE_DIR}/index.js`, 'utf8');
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const altered = await serve({ alter: (file, bytes) => c.alter(file, bytes, js) });
+      try {
+        await onPage(c.name, async (page, errors) => {
+          await answer(page, 'はい');
+          await page.waitForSelector('#error:not([hidden])', { timeout: 20000 });
+          const shown = await page.$eval('#error', (e) => e.textContent);
+          assert.match(shown, c.line);
+          assert.ok(errors.includes(shown), JSON.stringify(errors));
+          await sleep(500);
+          assert.equal(await page.evaluate(() => Module.page.stats.firstPictureAt), 0, 'nothing was drawn');
+        }, altered.url);
+      } finally {
+        await altered.close();
+      }
+    });
+  }
+});
