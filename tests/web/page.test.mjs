@@ -180,6 +180,36 @@ test('10 s of play keep 30 passes per second', async () => {
   });
 });
 
+test('a hidden tab pauses the game, which comes back at its pace without piling up passes', async () => {
+  await onPage('hidden', async (page, errors) => {
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    await hold(page, 'Space', 100);
+    await sleep(1000);
+    const pumps = () => page.evaluate(() => ({ hidden: document.hidden, pumps: Module.page.stats.pumps, at: performance.now() }));
+    const other = await browser.newPage();
+    try {
+      await other.bringToFront();
+      await sleep(300);
+      const a = await pumps();
+      await sleep(2000);
+      const b = await pumps();
+      assert.ok(a.hidden && b.hidden);
+      assert.ok(b.pumps - a.pumps <= 2, `${b.pumps - a.pumps} passes while hidden`);
+    } finally {
+      await other.close();
+    }
+    await page.bringToFront();
+    await sleep(300);
+    const c = await pumps();
+    await sleep(1000);
+    const d = await pumps();
+    const rate = (d.pumps - c.pumps) / ((d.at - c.at) / 1000);
+    assert.ok(rate > 25 && rate < 33, `${rate.toFixed(1)} passes/s after coming back`);
+    assert.deepEqual(errors, []);
+  });
+});
+
 test('いいえ, then the notice, then the game in full screen, letterboxed and integer-scaled', async () => {
   await onPage('fullscreen', async (page, errors) => {
     await page.waitForSelector('.dialog button', { timeout: 20000 });
@@ -263,5 +293,51 @@ test('a damaged or missing file: the one error line in the page and the console,
         await altered.close();
       }
     });
+  }
+});
+
+test('the pad: its first button answers はい, its d-pad and stick move the player past the dead zone', async () => {
+  const { page, errors } = await openPage(browser, 'about:blank');
+  try {
+    // A standard-mapping pad whose state the test sets.
+    await page.evaluateOnNewDocument(() => {
+      window.testPad = {
+        connected: true, mapping: 'standard', index: 0, id: 'test pad', axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+      };
+      navigator.getGamepads = () => [window.testPad];
+    });
+    const setPad = (button, pressed, axisX = 0) => page.evaluate((b, p, x) => {
+      if (b >= 0) window.testPad.buttons[b] = { pressed: p, value: p ? 1 : 0 };
+      window.testPad.axes[0] = x;
+    }, button, pressed, axisX);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForSelector('.dialog', { timeout: 20000 });
+    await setPad(0, true);
+    await waitForTitle(page);
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'the first button is はい');
+    await setPad(0, false);
+    await hold(page, 'Space', 100);
+    await sleep(1000);
+    const start = await band(page, 100, 500);
+    await setPad(15, true);  // d-pad right
+    await sleep(2500);
+    await setPad(15, false);
+    await waitFlips(page, 2);
+    assert.ok(changedShare(start, await band(page, 100, 500)) > 0.05, 'the d-pad scrolled the view');
+    await hold(page, 'Escape', 100);
+    await sleep(1000);
+    await setPad(-1, false, 0.2);  // inside the dead zone
+    await sleep(1500);
+    assert.ok(changedShare(start, await band(page, 100, 500)) < 0.01, 'a resting stick does not walk');
+    await setPad(-1, false, 1.0);
+    await sleep(2500);
+    assert.ok(changedShare(start, await band(page, 100, 500)) > 0.05, 'the stick scrolled the view');
+    assert.deepEqual(errors, []);
+  } catch (e) {
+    await keepShot(page, 'pad');
+    throw e;
+  } finally {
+    await page.close();
   }
 });
