@@ -20,8 +20,8 @@ Cell images[MAX_IMAGES];
 int imageCount;
 
 // The page's picture number, or -1; fills size[0..1] with its size.
-EM_ASYNC_JS(int, JsDecodePicture, (const char* bytes, int length, int* size), {
-    return await Module.page.decodePicture(HEAPU8.slice(bytes, bytes + length), size);
+EM_ASYNC_JS(int, JsDecodePicture, (const char* bytes, int length, int* size, const char* path), {
+    return await Module.page.decodePicture(HEAPU8.slice(bytes, bytes + length), size, UTF8ToString(path));
 });
 
 EM_JS(void, JsDrawCell,
@@ -57,7 +57,7 @@ int Decode(const char* file, int* width, int* height) {
         return -1;
     }
     int size[2] = {0, 0};
-    int picture = JsDecodePicture(bytes.data(), static_cast<int>(bytes.size()), size);
+    int picture = JsDecodePicture(bytes.data(), static_cast<int>(bytes.size()), size, path);
     if (picture < 0) {
         WebSetError("%s: not a picture that can be decoded (the browser refused it)", path);
         return -1;

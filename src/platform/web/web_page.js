@@ -73,12 +73,13 @@ Module.page = (function () {
   let epoch = performance.now();
   let drawnSinceFlip = false;
   let resumedAt = 0;
-  const stats = { flips: 0, pumps: 0, firstPictureAt: 0, busyMs: 0 };
+  const stats = { flips: 0, pumps: 0, firstPictureAt: 0, busyMs: 0, askedAt: 0, answeredAt: 0, startedAt: 0 };
 
   // ---- audio ----
 
-  // Made with the page, so its slow start overlaps the download; it runs
-  // once the player has answered. At the sounds' own rate, decoding them
+  // Made while the first question is read, so its slow start (a third of a
+  // second on some machines) is not on the way to the title; it runs once
+  // the player has answered. At the sounds' own rate, decoding them
   // does not resample them (the native mixer runs at that rate too).
   function makeAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -101,6 +102,7 @@ Module.page = (function () {
   function decodeSound(bytes, voices, path) {
     const s = { buffer: null, voices: new Array(voices).fill(null), pending: [] };
     sounds.push(s);
+    if (!audio) audio = makeAudio();
     if (audio) {
       audio.decodeAudioData(bytes.buffer).then((buffer) => {
         s.buffer = buffer;
@@ -153,9 +155,34 @@ Module.page = (function () {
 
   // ---- pictures and boxes ----
 
-  async function decodePicture(bytes, sizePtr) {
+  // The browser decodes every picture of media/ at once, in the background,
+  // from the moment the first question shows; each load then only waits for
+  // its own. The bytes are the same the game has just checked.
+  const pictureDecodes = new Map();
+
+  function decodeFile(path) {
+    const bytes = FS.readFile(path);
+    return createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  }
+
+  function startPictureDecodes() {
+    if (pictureDecodes.size) return;
     try {
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      for (const name of FS.readdir('/media')) {
+        if (!name.endsWith('.png')) continue;
+        const decode = decodeFile('/media/' + name);
+        decode.catch(() => {});  // a bad file is reported by its load
+        pictureDecodes.set('media/' + name, decode);
+      }
+    } catch (e) {
+      // No media folder: each load reports its own missing file.
+    }
+  }
+
+  async function decodePicture(bytes, sizePtr, path) {
+    try {
+      const early = pictureDecodes.get(path);
+      const bitmap = await (early || createImageBitmap(new Blob([bytes], { type: 'image/png' })));
       pictures.push(bitmap);
       HEAP32[sizePtr >> 2] = bitmap.width;
       HEAP32[(sizePtr >> 2) + 1] = bitmap.height;
@@ -417,6 +444,7 @@ Module.page = (function () {
   }
 
   function start(windowed) {
+    stats.startedAt = performance.now();
     ctx = canvas.getContext('2d', { alpha: false });
     if (!ctx) return -1;
     ctx.imageSmoothingEnabled = false;
@@ -431,6 +459,9 @@ Module.page = (function () {
   // Resolves 1 for はい, 0 for いいえ (or for OK on a notice). Return or the
   // pad's first button answers はい, Escape or its second いいえ.
   function ask(caption, text, yesNo) {
+    startPictureDecodes();
+    setTimeout(() => { if (!audio) audio = makeAudio(); }, 0);
+    if (!stats.askedAt) stats.askedAt = performance.now();
     return new Promise((resolve) => {
       const box = document.createElement('div');
       box.className = 'dialog';
@@ -451,6 +482,7 @@ Module.page = (function () {
         window.removeEventListener('keydown', onKey, true);
         box.remove();
         unlockAudio();
+        stats.answeredAt = performance.now();
         resolve(answer);
       };
       labels.forEach(([label, answer]) => {
@@ -504,7 +536,6 @@ Module.page = (function () {
     box.hidden = false;
   }
 
-  audio = makeAudio();
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', releaseAllKeys);
@@ -528,12 +559,13 @@ Module.printErr = (text) => {
   Module.page.showError(text);
 };
 Module.canvas = document.getElementById('screen');
-// The packed face must be ready before the first line of text is drawn.
+// The packed face must be ready before the first line of text is drawn;
+// it loads beside the game's data, not after it.
+Module.fontLoad = new FontFace('TovakGothic', 'url(tovak-gothic.ttf)').load();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   addRunDependency('tovak-font');
-  const face = new FontFace('TovakGothic', 'url(tovak-gothic.ttf)');
-  face.load().then((f) => {
+  Module.fontLoad.then((f) => {
     document.fonts.add(f);
     removeRunDependency('tovak-font');
   }, () => {
