@@ -429,9 +429,15 @@ Module.page = (function () {
     canvas.style.height = Math.floor(HEIGHT * scale) + 'px';
   }
 
+  // Escape restarts the stage: where the browser lets a page keep it in
+  // full screen, holding it leaves full screen and a press reaches the game.
+  function keepEscape() {
+    if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+  }
+
   function enterFullscreen() {
     if (!stage.requestFullscreen || isFullscreen()) return;
-    stage.requestFullscreen().catch(() => {
+    stage.requestFullscreen().then(keepEscape, () => {
       // No user gesture to go with it (an answer from the pad): the next
       // click on the game goes full screen instead.
     });
