@@ -47,9 +47,11 @@ export async function launch() {
   return puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
+    // A 1700 x 1300 screen: full screen holds the picture twice over, with bars.
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--window-size=1280,1024',
+      '--screen-info={1700x1300}',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
-    defaultViewport: { width: 1280, height: 1024 },
+    defaultViewport: null,  // the window's own size, so full screen takes the screen
   });
 }
 

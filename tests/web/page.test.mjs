@@ -224,11 +224,9 @@ test('いいえ, then the notice, then the game in full screen, letterboxed and 
         x: r.left, y: r.top, vw: window.innerWidth, vh: window.innerHeight };
     });
     assert.equal(screen.full, 'stage');
-    const scale = Math.floor(Math.min(screen.vw / 800, screen.vh / 600));
-    assert.ok(scale >= 1);
-    assert.deepEqual([screen.w, screen.h], [800 * scale, 600 * scale]);
-    assert.ok(Math.abs(screen.x - (screen.vw - screen.w) / 2) <= 1 && Math.abs(screen.y - (screen.vh - screen.h) / 2) <= 1,
-      JSON.stringify(screen));
+    // The 1700 x 1300 screen holds two whole copies each way: 1600 x 1200,
+    // centred with 50 px bars.
+    assert.deepEqual(screen, { full: 'stage', w: 1600, h: 1200, x: 50, y: 50, vw: 1700, vh: 1300 });
     assert.deepEqual(errors, []);
   });
 });
