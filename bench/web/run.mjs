@@ -7,6 +7,7 @@
 //  3. the page's total transfer size, file by file.
 // Usage: node bench/web/run.mjs [--loads N] [--play-seconds S]
 // Needs the page built (./web.sh --build) and tests/web's packages (npm ci).
+import os from 'node:os';
 import { serve, launch, sleep } from '../../tests/web/harness.mjs';
 
 const args = process.argv.slice(2);
@@ -72,6 +73,7 @@ async function play(browser, url) {
   };
 }
 
+const loadBefore = os.loadavg().map((x) => x.toFixed(2)).join(' ');
 const server = await serve();
 const browser = await launch();
 try {
@@ -85,6 +87,7 @@ try {
   const asked = loads.map((l) => l.askedAt);
   const afterAnswer = loads.map((l) => l.afterAnswer);
   const row = (figure, measured, target, met) => console.log(`| ${figure} | ${measured} | ${target} | ${met ? 'met' : '**MISSED**'} |`);
+  console.log(`Machine: ${os.cpus().length} cores; load average before the run ${loadBefore}; ${new Date().toISOString()}\n`);
   console.log('| Figure | Measured | Target | Verdict |');
   console.log('|---|---|---|---|');
   row(`Navigation to the first title frame, local server, the question's wait taken off (median of ${LOADS})`,

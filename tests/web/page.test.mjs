@@ -180,6 +180,42 @@ test('10 s of play keep 30 passes per second', async () => {
   });
 });
 
+test('the same pace on 50, 120 and 144 Hz displays', async (t) => {
+  for (const hz of [50, 120, 144]) {
+    await t.test(`${hz} Hz`, async () => {
+      const { page, errors } = await openPage(browser, 'about:blank');
+      try {
+        // Display frames on a grid of 1/hz s, as such a display gives them.
+        await page.evaluateOnNewDocument((hz) => {
+          const period = 1000 / hz;
+          window.requestAnimationFrame = (callback) => {
+            const now = performance.now();
+            const next = (Math.floor(now / period) + 1) * period;
+            return setTimeout(() => callback(performance.now()), next - now);
+          };
+        }, hz);
+        await page.goto(server.url, { waitUntil: 'load' });
+        await answer(page, 'はい');
+        await waitForTitle(page);
+        await hold(page, 'Space', 100);
+        await sleep(1000);
+        const read = () => page.evaluate(() => ({ pumps: Module.page.stats.pumps, at: performance.now() }));
+        const a = await read();
+        await sleep(5000);
+        const b = await read();
+        const passes = (b.pumps - a.pumps) / ((b.at - a.at) / 1000);
+        assert.ok(Math.abs(passes - 30) <= 0.5, `${passes.toFixed(2)} passes/s at ${hz} Hz`);
+        assert.deepEqual(errors, []);
+      } catch (e) {
+        await keepShot(page, `pace ${hz}`);
+        throw e;
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
 test('a hidden tab pauses the game, which comes back at its pace without piling up passes', async () => {
   await onPage('hidden', async (page, errors) => {
     await answer(page, 'はい');

@@ -7,9 +7,10 @@ Module.page = (function () {
   const WIDTH = 800, HEIGHT = 600;
   const FONT_FAMILY = 'TovakGothic';
   const PERIOD_MS = 1000 / 60;
-  // Behind by more than this many slots (a hidden tab, a stall): start the
-  // clock again from now instead of rushing frames to catch up.
-  const LATE_PERIODS = 4;
+  // A stall shorter than this many slots (a busy machine, a collection) is
+  // caught up; behind by more (a hidden tab), the clock starts again from
+  // now instead of rushing frames.
+  const LATE_PERIODS = 30;
   // A display frame this close before a slot takes it; the absolute
   // deadlines keep the average at 60 whatever the display's rate.
   const EARLY_MS = 4;
@@ -70,6 +71,7 @@ Module.page = (function () {
   let dialogOpen = false;
   let halted = false;
   let nextSlot = 0;
+  let caughtUp = false;
   let epoch = performance.now();
   let drawnSinceFlip = false;
   let resumedAt = 0;
@@ -394,9 +396,22 @@ Module.page = (function () {
     if (resumedAt) stats.busyMs += t - resumedAt;
     if (drawnSinceFlip && !stats.firstPictureAt) stats.firstPictureAt = t;
     drawnSinceFlip = false;
-    if (nextSlot === 0 || t > nextSlot + LATE_PERIODS * PERIOD_MS) nextSlot = t;
+    let restarted = false;
+    if (nextSlot === 0 || t > nextSlot + LATE_PERIODS * PERIOD_MS) {
+      nextSlot = t;
+      restarted = true;
+    }
     const slot = nextSlot;
     nextSlot += PERIOD_MS;
+    // A whole slot behind (a display frame came late or never, a display
+    // slower than 60 Hz): this presentation does not wait, once in a row,
+    // so the game keeps its pace and the display still gets every other.
+    if (!restarted && t >= slot && !caughtUp) {
+      caughtUp = true;
+      resumedAt = t;
+      return Promise.resolve(0);
+    }
+    caughtUp = false;
     return new Promise((resolve) => {
       const onFrame = () => {
         if (halted) return;
