@@ -133,6 +133,16 @@ test('はい by a click: no console error, the title drawn over title1.png with 
     // "Easy mode（簡単）" in the default font, solid white.
     assert.ok(menu.whiteGame - menu.whitePicture > 150, JSON.stringify(menu));
     assert.equal(await page.evaluate(() => document.title), 'Tovakの横スクロールアクション　Tovak Action');
+    // Alt+Enter toggles full screen, as in the native game.
+    const altEnter = async () => {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+      await sleep(500);
+      return page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+    };
+    assert.equal(await altEnter(), 'stage');
+    assert.equal(await altEnter(), null);
     assert.deepEqual(errors, []);
   });
 });
@@ -159,6 +169,58 @@ test('play: Space starts it with the HUD, → scrolls the view, Escape restarts 
     assert.ok(changedShare(start, again) < 0.01, `back at the start: ${changedShare(start, again)}`);
     assert.deepEqual(errors, []);
   });
+});
+
+// Seconds of sound in a WAV of media/, from its format and data chunks.
+async function wavSeconds(name) {
+  const { readFile } = await import('node:fs/promises');
+  const { REPO } = await import('./harness.mjs');
+  const b = await readFile(`${REPO}/media/${name}`);
+  let rate = 0, blockAlign = 0;
+  for (let at = 12; at + 8 <= b.length;) {
+    const length = b.readUInt32LE(at + 4);
+    const id = b.toString('latin1', at, at + 4);
+    if (id === 'fmt ') { rate = b.readUInt32LE(at + 12); blockAlign = b.readUInt16LE(at + 20); }
+    if (id === 'data') return length / blockAlign / rate;
+    at += 8 + length + (length & 1);
+  }
+  throw new Error(`${name}: no data chunk`);
+}
+
+test('sounds: the title call loops on the title, Space stops it and loops the music', async () => {
+  const { page, errors } = await openPage(browser, 'about:blank');
+  try {
+    // Every buffer source the page starts, and whether it still sounds.
+    await page.evaluateOnNewDocument(() => {
+      window.voices = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        const voice = { seconds: this.buffer.duration, loop: this.loop, playing: true };
+        window.voices.push(voice);
+        this.addEventListener('ended', () => { voice.playing = false; });
+        return start.apply(this, args);
+      };
+    });
+    const playing = () => page.evaluate(() => window.voices.filter((v) => v.playing)
+      .map((v) => ({ seconds: Math.round(v.seconds * 10) / 10, loop: v.loop })));
+    const round = (x) => Math.round(x * 10) / 10;
+    const titleCall = round(await wavSeconds('titlecall1.wav'));
+    const music = round(await wavSeconds('music01.wav'));
+    await page.goto(server.url, { waitUntil: 'load' });
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    await page.waitForFunction(() => window.voices.length > 0, { timeout: 10000 });
+    assert.deepEqual(await playing(), [{ seconds: titleCall, loop: true }]);
+    await hold(page, 'Space', 100);
+    await sleep(500);
+    assert.deepEqual(await playing(), [{ seconds: music, loop: true }]);
+    assert.deepEqual(errors, []);
+  } catch (e) {
+    await keepShot(page, 'sounds');
+    throw e;
+  } finally {
+    await page.close();
+  }
 });
 
 test('10 s of play keep 30 passes per second', async () => {
