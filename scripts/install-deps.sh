@@ -45,6 +45,19 @@ if [ "${1:-}" = "--test" ]; then
   )
 fi
 
+# ---- the game in a browser: web.sh and scripts/check-40-web.sh ----
+# Emscripten compiles the game for the page (its emcc needs node-acorn);
+# fontTools cuts the page's font from the IPA gothic face. The browser
+# tests drive Debian's Chromium through puppeteer-core from npm, so they
+# need node and npm (a Node.js already installed is kept as it is).
+if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then
+  packages+=(emscripten node-acorn python3 python3-fonttools fonts-ipafont-gothic)
+  command -v node > /dev/null 2>&1 || packages+=(nodejs)
+  command -v npm > /dev/null 2>&1 || packages+=(npm)
+  if [ "${1:-}" = "--test" ]; then packages+=(chromium); fi
+fi
+# ---- end of the browser block ----
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

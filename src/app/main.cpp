@@ -6,7 +6,6 @@
 
 #include "app/game_main.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_signals.h"
 
 #ifndef TOVAK_VERSION
 #error "TOVAK_VERSION comes from the project's version in CMakeLists.txt"
@@ -59,7 +58,7 @@ int BadArgument(const char* arg, const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    SdlEndOnQuitSignals();
+    EndOnQuitSignals();
     int windowMode = WINDOW_MODE_ASK;
     for (int i = 1; i < argc; ++i) {
         const OptionRow* row = nullptr;

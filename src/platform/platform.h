@@ -25,6 +25,12 @@ enum {
     PAD_BUTTON1 = 0x10, PAD_X = 0x20, PAD_C = 0x40,
 };
 
+// First thing in main, before any thread exists: SIGTERM, SIGINT and SIGHUP
+// then end the game at any moment as closing its window does (a start-up
+// box on screen included). One the launcher set to be ignored (nohup) stays
+// ignored.
+void EndOnQuitSignals(void);
+
 // Settings made before StartLibrary.
 void SetRunWhenInactive(int on);
 void SetWindowTitle(const char* title);

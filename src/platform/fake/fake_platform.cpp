@@ -153,6 +153,7 @@ int FakeSoundVoices(int handle) { return IsKind(handle, HANDLE_SOUND) ? fake.han
 // ---- platform.h ----
 
 void SetRunWhenInactive(int) {}
+void EndOnQuitSignals(void) {}  // scripted runs end by their script
 void SetWindowTitle(const char*) {}
 void SetWindowedMode(int windowed) { fake.windowed = windowed; }
 void SetScreenMode(int, int, int, int) {}

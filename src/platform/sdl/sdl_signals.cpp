@@ -3,7 +3,7 @@
 // on screen, which may be a child process the main thread is waiting for)
 // it ends the box and the process at once; from then on it asks the frame
 // loop to end, which then ends as after a close.
-#include "platform/sdl/sdl_signals.h"
+#include "platform/platform.h"
 
 #include <dirent.h>
 #include <pthread.h>
@@ -87,7 +87,7 @@ void* Watch(void*) {
 
 }  // namespace
 
-void SdlEndOnQuitSignals(void) {
+void EndOnQuitSignals(void) {
     sigemptyset(&watched);
     for (int sig : QUIT_SIGNALS) {
         struct sigaction old;

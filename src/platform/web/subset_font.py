@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""Cuts a font down to the characters the game can draw.
+
+Usage: subset_font.py FONT OUT SOURCE...
+
+Keeps printable ASCII (the HUD's numbers and any formatted text) and every
+other character that appears in the given sources (the game's texts, the
+page's dialogs).
+"""
+import sys
+
+from fontTools import subset
+
+
+def main(argv):
+    if len(argv) < 3:
+        sys.exit("usage: subset_font.py FONT OUT SOURCE...")
+    font, out, sources = argv[0], argv[1], argv[2:]
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    for path in sources:
+        with open(path, encoding="utf-8") as f:
+            chars.update(c for c in f.read() if ord(c) > 0x7F)
+    text = "".join(sorted(chars))
+    options = subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    try:
+        loaded = subset.load_font(font, options)
+    except OSError as e:
+        sys.exit(f"subset_font.py: {font}: {e.strerror or e}")
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=text)
+    subsetter.subset(loaded)
+    subset.save_font(loaded, out, options)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -1,0 +1,595 @@
+// The page side of the browser platform: canvas drawing, text, Web Audio,
+// keys and the pad, the start-up dialogs and the 60 Hz presentation clock.
+// The game's C++ reaches all of it through Module.page.
+/* global Module, HEAP8, HEAP32 */
+Module.page = (function () {
+  'use strict';
+  const WIDTH = 800, HEIGHT = 600;
+  const FONT_FAMILY = 'TovakGothic';
+  const PERIOD_MS = 1000 / 60;
+  // A stall shorter than this many slots (a busy machine, a collection) is
+  // caught up; behind by more (a hidden tab), the clock starts again from
+  // now instead of rushing frames.
+  const LATE_PERIODS = 30;
+  // A display frame this close before a slot takes it; the absolute
+  // deadlines keep the average at 60 whatever the display's rate.
+  const EARLY_MS = 4;
+  const TEXT_CACHE_SIZE = 128;
+  // A stick pushed less than this (of 1.0) counts as centred.
+  const STICK_DEAD_ZONE = 8000 / 32767;
+  const MAX_PAD_BUTTONS = 20;
+  const SOUND_RATE = 22050;
+
+  // KeyboardEvent.code to the game's scan codes (PC/AT set 1, the
+  // E0-prefixed keys at 0x80 and up): the same table as the native game's.
+  const SCAN_CODES = {
+    Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06, Digit6: 0x07,
+    Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E,
+    Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13, KeyT: 0x14, KeyY: 0x15, KeyU: 0x16,
+    KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A, BracketRight: 0x1B, Enter: 0x1C,
+    ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20, KeyF: 0x21, KeyG: 0x22, KeyH: 0x23,
+    KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27, Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A,
+    Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D, KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32,
+    Comma: 0x33, Period: 0x34, Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37, AltLeft: 0x38,
+    Space: 0x39, CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41,
+    F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47, Numpad8: 0x48,
+    Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C, Numpad6: 0x4D, NumpadAdd: 0x4E,
+    Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53, IntlBackslash: 0x56,
+    F11: 0x57, F12: 0x58, F13: 0x64, F14: 0x65, F15: 0x66,
+    KanaMode: 0x70, IntlRo: 0x73, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D,
+    NumpadEqual: 0x8D, NumpadEnter: 0x9C, ControlRight: 0x9D, NumpadComma: 0xB3, NumpadDivide: 0xB5,
+    PrintScreen: 0xB7, AltRight: 0xB8, Pause: 0xC5, Home: 0xC7, ArrowUp: 0xC8, PageUp: 0xC9,
+    ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0, PageDown: 0xD1, Insert: 0xD2,
+    Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
+  };
+  // The keys the game reads: the page must not scroll on them.
+  const GAME_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Escape', 'KeyZ',
+    'KeyX', 'KeyC', 'KeyA', 'KeyS', 'KeyD', 'KeyQ', 'KeyW', 'Numpad2', 'Numpad4', 'Numpad6', 'Numpad8']);
+  // Standard-mapping buttons in the native pad's order (A, B, X, Y, Back,
+  // Guide, Start, the stick presses, the shoulders); the d-pad gives
+  // directions instead.
+  const STANDARD_BUTTON_ORDER = [0, 1, 2, 3, 8, 16, 9, 10, 11, 4, 5];
+  const DPAD = { up: 12, down: 13, left: 14, right: 15 };
+
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  let ctx = null;
+  let wantFullscreen = false;
+
+  const keys = new Uint8Array(256);
+  const pressedSincePump = new Uint8Array(256);
+  const releaseAtPump = new Uint8Array(256);
+  let padIndex = -1;
+
+  const pictures = [];
+  const sounds = [];
+  let audio = null;
+  let voiceSerial = 0;
+  const textCache = new Map();
+  const metricsBySize = new Map();
+
+  let dialogOpen = false;
+  let halted = false;
+  let nextSlot = 0;
+  let caughtUp = false;
+  let epoch = performance.now();
+  let drawnSinceFlip = false;
+  let resumedAt = 0;
+  const stats = { flips: 0, pumps: 0, firstPictureAt: 0, busyMs: 0, askedAt: 0, answeredAt: 0, startedAt: 0 };
+
+  // ---- audio ----
+
+  // Made while the first question is read, so its slow start (a third of a
+  // second on some machines) is not on the way to the title; it runs once
+  // the player has answered. At the sounds' own rate, decoding them
+  // does not resample them (the native mixer runs at that rate too).
+  function makeAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return null;
+    try {
+      return new Context({ sampleRate: SOUND_RATE });
+    } catch (e) {
+      return new Context();
+    }
+  }
+
+  function unlockAudio() {
+    if (!audio) audio = makeAudio();
+    if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+
+  // Decoding runs in the background, so start-up does not wait for the
+  // music; the bytes were already checked the way the native game checks
+  // them. A play asked for before its sound is ready starts when it is.
+  function decodeSound(bytes, voices, path) {
+    const s = { buffer: null, voices: new Array(voices).fill(null), pending: [] };
+    sounds.push(s);
+    if (!audio) audio = makeAudio();
+    if (audio) {
+      audio.decodeAudioData(bytes.buffer).then((buffer) => {
+        s.buffer = buffer;
+        s.pending.splice(0).forEach((loop) => playSound(sounds.indexOf(s), loop));
+      }, () => {
+        halt('tovak-action: ' + path + ': not a WAV sound that can be decoded (the browser refused it)');
+      });
+    }
+    return sounds.length - 1;
+  }
+
+  function silence(voice) {
+    if (voice && !voice.ended) {
+      voice.ended = true;
+      try { voice.node.stop(); } catch (e) { /* never started */ }
+    }
+  }
+
+  // Always from the start, on a free voice or else the one playing longest.
+  function playSound(id, loop) {
+    const s = sounds[id];
+    if (!s || !audio) return;
+    if (!s.buffer) {
+      s.pending.push(loop);
+      if (s.pending.length > s.voices.length) s.pending.shift();
+      return;
+    }
+    let v = s.voices.findIndex((voice) => !voice || voice.ended);
+    if (v < 0) {
+      v = 0;
+      for (let i = 1; i < s.voices.length; ++i) if (s.voices[i].serial < s.voices[v].serial) v = i;
+    }
+    silence(s.voices[v]);
+    const node = audio.createBufferSource();
+    node.buffer = s.buffer;
+    node.loop = !!loop;
+    node.connect(audio.destination);
+    const voice = { node: node, serial: ++voiceSerial, ended: false };
+    node.onended = () => { voice.ended = true; };
+    node.start();
+    s.voices[v] = voice;
+  }
+
+  function stopSound(id) {
+    const s = sounds[id];
+    if (!s) return;
+    s.pending.length = 0;
+    s.voices.forEach(silence);
+  }
+
+  // ---- pictures and boxes ----
+
+  // The browser decodes every picture of media/ at once, in the background,
+  // from the moment the first question shows; each load then only waits for
+  // its own. The bytes are the same the game has just checked.
+  const pictureDecodes = new Map();
+
+  function decodeFile(path) {
+    const bytes = FS.readFile(path);
+    return createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  }
+
+  function startPictureDecodes() {
+    if (pictureDecodes.size) return;
+    try {
+      for (const name of FS.readdir('/media')) {
+        if (!name.endsWith('.png')) continue;
+        const decode = decodeFile('/media/' + name);
+        decode.catch(() => {});  // a bad file is reported by its load
+        pictureDecodes.set('media/' + name, decode);
+      }
+    } catch (e) {
+      // No media folder: each load reports its own missing file.
+    }
+  }
+
+  async function decodePicture(bytes, sizePtr, path) {
+    try {
+      const early = pictureDecodes.get(path);
+      const bitmap = await (early || createImageBitmap(new Blob([bytes], { type: 'image/png' })));
+      pictures.push(bitmap);
+      HEAP32[sizePtr >> 2] = bitmap.width;
+      HEAP32[(sizePtr >> 2) + 1] = bitmap.height;
+      return pictures.length - 1;
+    } catch (e) {
+      return -1;
+    }
+  }
+
+  function cssColor(color) {
+    return '#' + (color & 0xFFFFFF).toString(16).padStart(6, '0');
+  }
+
+  // Opaque drawing replaces what was there, as the native copy does.
+  function drawCell(p, sx, sy, w, h, x, y, cx, cy, scale, angle, transparent, mirror) {
+    drawnSinceFlip = true;
+    const picture = pictures[p];
+    if (scale === 1 && angle === 0 && cx === 0 && cy === 0 && !mirror) {
+      if (!transparent) {
+        ctx.fillStyle = '#000';
+        ctx.fillRect(x, y, w, h);
+      }
+      ctx.drawImage(picture, sx, sy, w, h, x, y, w, h);
+      return;
+    }
+    ctx.save();
+    ctx.translate(x, y);
+    ctx.rotate(angle);
+    ctx.scale(scale, scale);
+    ctx.translate(-cx, -cy);
+    if (mirror) {
+      ctx.translate(w, 0);
+      ctx.scale(-1, 1);
+    }
+    if (!transparent) {
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, w, h);
+    }
+    ctx.drawImage(picture, sx, sy, w, h, 0, 0, w, h);
+    ctx.restore();
+  }
+
+  function fillBox(x, y, w, h, color, filled) {
+    drawnSinceFlip = true;
+    ctx.fillStyle = cssColor(color);
+    if (filled) {
+      ctx.fillRect(x, y, w, h);
+      return;
+    }
+    ctx.fillRect(x, y, w, 1);
+    ctx.fillRect(x, y + h - 1, w, 1);
+    ctx.fillRect(x, y, 1, h);
+    ctx.fillRect(x + w - 1, y, 1, h);
+  }
+
+  function clear() {
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, WIDTH, HEIGHT);
+  }
+
+  // ---- text ----
+
+  // A face opened so that a line of text is `size` pixels high, as the
+  // native game opens its fonts.
+  function metrics(size) {
+    let m = metricsBySize.get(size);
+    if (m) return m;
+    const probe = document.createElement('canvas').getContext('2d');
+    const measure = (px) => {
+      probe.font = px + 'px ' + FONT_FAMILY;
+      const t = probe.measureText('Ag');
+      return { px: px, ascent: Math.ceil(t.fontBoundingBoxAscent), height: Math.ceil(t.fontBoundingBoxAscent) + Math.ceil(t.fontBoundingBoxDescent) };
+    };
+    m = measure(size);
+    if (m.height > size) m = measure(Math.max(1, Math.floor(size * size / m.height)));
+    metricsBySize.set(size, m);
+    return m;
+  }
+
+  function rasterise(text, color, size, smooth) {
+    const m = metrics(size);
+    const c = document.createElement('canvas');
+    let g = c.getContext('2d', { willReadFrequently: !smooth });
+    g.font = m.px + 'px ' + FONT_FAMILY;
+    c.width = Math.max(1, Math.ceil(g.measureText(text).width));
+    c.height = Math.max(1, m.height);
+    g.font = m.px + 'px ' + FONT_FAMILY;  // resizing the canvas reset it
+    g.fillStyle = cssColor(color);
+    g.fillText(text, 0, m.ascent);
+    if (!smooth) {
+      // Plain glyphs: every pixel is the colour or nothing.
+      const img = g.getImageData(0, 0, c.width, c.height);
+      const d = img.data;
+      for (let i = 0; i < d.length; i += 4) {
+        const on = d[i + 3] >= 128;
+        d[i] = (color >> 16) & 255;
+        d[i + 1] = (color >> 8) & 255;
+        d[i + 2] = color & 255;
+        d[i + 3] = on ? 255 : 0;
+      }
+      g.putImageData(img, 0, 0);
+    }
+    return c;
+  }
+
+  // Each line is rasterised once and kept; the least recently used makes room.
+  function drawText(x, y, text, color, size, smooth) {
+    drawnSinceFlip = true;
+    const key = size + '|' + smooth + '|' + color + '|' + text;
+    let c = textCache.get(key);
+    if (c) {
+      textCache.delete(key);
+    } else {
+      c = rasterise(text, color, size, smooth);
+      if (textCache.size >= TEXT_CACHE_SIZE) textCache.delete(textCache.keys().next().value);
+    }
+    textCache.set(key, c);
+    ctx.drawImage(c, x, y);
+  }
+
+  // ---- keys and pad ----
+
+  function releaseAllKeys() {
+    keys.fill(0);
+    pressedSincePump.fill(0);
+    releaseAtPump.fill(0);
+  }
+
+  function onKeyDown(e) {
+    if (dialogOpen) return;
+    unlockAudio();
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    const code = SCAN_CODES[e.code];
+    if (!code) return;
+    if (GAME_KEYS.has(e.code) && !e.ctrlKey && !e.metaKey) e.preventDefault();
+    keys[code] = 1;
+    pressedSincePump[code] = 1;
+    releaseAtPump[code] = 0;
+  }
+
+  // A tap shorter than a frame would go down and up between two pumps and
+  // the game would never see it: such a key stays down until the next pump.
+  function onKeyUp(e) {
+    const code = SCAN_CODES[e.code];
+    if (!code) return;
+    if (pressedSincePump[code]) releaseAtPump[code] = 1;
+    else keys[code] = 0;
+  }
+
+  function firstPad() {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    if (padIndex >= 0 && pads[padIndex] && pads[padIndex].connected) return pads[padIndex];
+    padIndex = -1;
+    for (let i = 0; i < pads.length; ++i) {
+      if (pads[i] && pads[i].connected) {
+        padIndex = i;
+        return pads[i];
+      }
+    }
+    return null;
+  }
+
+  function held(button) {
+    return !!button && (button.pressed || button.value > 0.5);
+  }
+
+  function padBits(pad) {
+    if (!pad) return 0;
+    const x = pad.axes.length > 0 ? pad.axes[0] : 0;
+    const y = pad.axes.length > 1 ? pad.axes[1] : 0;
+    const standard = pad.mapping === 'standard';
+    const dpad = (b) => standard && held(pad.buttons[b]);
+    let bits = 0;
+    if (y > STICK_DEAD_ZONE || dpad(DPAD.down)) bits |= 0x1;
+    if (x < -STICK_DEAD_ZONE || dpad(DPAD.left)) bits |= 0x2;
+    if (x > STICK_DEAD_ZONE || dpad(DPAD.right)) bits |= 0x4;
+    if (y < -STICK_DEAD_ZONE || dpad(DPAD.up)) bits |= 0x8;
+    const order = standard ? STANDARD_BUTTON_ORDER : pad.buttons.map((_, i) => i);
+    order.forEach((b, n) => {
+      if (n < MAX_PAD_BUTTONS && held(pad.buttons[b])) bits |= 0x10 << n;
+    });
+    return bits;
+  }
+
+  function pump(keysPtr) {
+    stats.pumps++;
+    HEAP8.set(keys, keysPtr);
+    for (let k = 0; k < 256; ++k) if (releaseAtPump[k]) keys[k] = 0;
+    pressedSincePump.fill(0);
+    releaseAtPump.fill(0);
+    return padBits(firstPad());
+  }
+
+  // ---- the clock ----
+
+  function now() {
+    return Math.floor(performance.now() - epoch);
+  }
+
+  // Presents (the browser shows the canvas when the game yields here) and
+  // waits for the display frame that falls on the next 1/60 s slot.
+  function flip() {
+    const t = performance.now();
+    stats.flips++;
+    if (resumedAt) stats.busyMs += t - resumedAt;
+    if (drawnSinceFlip && !stats.firstPictureAt) stats.firstPictureAt = t;
+    drawnSinceFlip = false;
+    let restarted = false;
+    if (nextSlot === 0 || t > nextSlot + LATE_PERIODS * PERIOD_MS) {
+      nextSlot = t;
+      restarted = true;
+    }
+    const slot = nextSlot;
+    nextSlot += PERIOD_MS;
+    // A whole slot behind (a display frame came late or never, a display
+    // slower than 60 Hz): this presentation does not wait, once in a row,
+    // so the game keeps its pace and the display still gets every other.
+    if (!restarted && t >= slot && !caughtUp) {
+      caughtUp = true;
+      resumedAt = t;
+      return Promise.resolve(0);
+    }
+    caughtUp = false;
+    return new Promise((resolve) => {
+      const onFrame = () => {
+        if (halted) return;
+        if (performance.now() >= slot - EARLY_MS) {
+          resumedAt = performance.now();
+          resolve(0);
+        } else {
+          requestAnimationFrame(onFrame);
+        }
+      };
+      requestAnimationFrame(onFrame);
+    });
+  }
+
+  // ---- screen mode ----
+
+  function isFullscreen() {
+    return document.fullscreenElement === stage;
+  }
+
+  // Letterboxed, whole-number scaling when the screen holds at least one
+  // full copy of the picture; below that, plain fit.
+  function layout() {
+    let scale = 1;
+    if (isFullscreen()) {
+      const fit = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
+      scale = fit >= 1 ? Math.floor(fit) : fit;
+    }
+    canvas.style.width = Math.floor(WIDTH * scale) + 'px';
+    canvas.style.height = Math.floor(HEIGHT * scale) + 'px';
+  }
+
+  // Escape restarts the stage: where the browser lets a page keep it in
+  // full screen, holding it leaves full screen and a press reaches the game.
+  function keepEscape() {
+    if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+  }
+
+  function enterFullscreen() {
+    if (!stage.requestFullscreen || isFullscreen()) return;
+    stage.requestFullscreen().then(keepEscape, () => {
+      // No user gesture to go with it (an answer from the pad): the next
+      // click on the game goes full screen instead.
+    });
+  }
+
+  function toggleFullscreen() {
+    wantFullscreen = !isFullscreen();
+    if (wantFullscreen) enterFullscreen();
+    else if (document.exitFullscreen) document.exitFullscreen().catch(() => {});
+  }
+
+  function start(windowed) {
+    stats.startedAt = performance.now();
+    ctx = canvas.getContext('2d', { alpha: false });
+    if (!ctx) return -1;
+    ctx.imageSmoothingEnabled = false;
+    wantFullscreen = !windowed;
+    if (wantFullscreen) enterFullscreen();
+    layout();
+    return 0;
+  }
+
+  // ---- start-up dialogs ----
+
+  // Resolves 1 for はい, 0 for いいえ (or for OK on a notice). Return or the
+  // pad's first button answers はい, Escape or its second いいえ.
+  function ask(caption, text, yesNo) {
+    startPictureDecodes();
+    setTimeout(() => { if (!audio) audio = makeAudio(); }, 0);
+    if (!stats.askedAt) stats.askedAt = performance.now();
+    return new Promise((resolve) => {
+      const box = document.createElement('div');
+      box.className = 'dialog';
+      box.setAttribute('role', 'dialog');
+      const title = document.createElement('div');
+      title.className = 'caption';
+      title.textContent = caption;
+      const message = document.createElement('p');
+      message.textContent = text;
+      const buttons = document.createElement('div');
+      buttons.className = 'buttons';
+      const labels = yesNo ? [['はい', 1], ['いいえ', 0]] : [['OK', 0]];
+      let finished = false;
+      const finish = (answer) => {
+        if (finished) return;
+        finished = true;
+        dialogOpen = false;
+        window.removeEventListener('keydown', onKey, true);
+        box.remove();
+        unlockAudio();
+        stats.answeredAt = performance.now();
+        resolve(answer);
+      };
+      labels.forEach(([label, answer]) => {
+        const b = document.createElement('button');
+        b.textContent = label;
+        b.dataset.answer = String(answer);
+        b.addEventListener('click', () => finish(answer));
+        buttons.appendChild(b);
+      });
+      const onKey = (e) => {
+        if (e.code === 'Enter' || e.code === 'NumpadEnter') finish(yesNo ? 1 : 0);
+        else if (e.code === 'Escape') finish(0);
+        else return;
+        e.preventDefault();
+        e.stopPropagation();
+      };
+      // Only a press that starts while the dialog is open answers it.
+      let before = [];
+      const pollPad = () => {
+        if (finished) return;
+        const pad = firstPad();
+        const now = pad ? pad.buttons.map(held) : [];
+        if (now[0] && !before[0]) finish(yesNo ? 1 : 0);
+        else if (now[1] && !before[1]) finish(0);
+        before = now;
+        if (!finished) requestAnimationFrame(pollPad);
+      };
+      box.append(title, message, buttons);
+      stage.appendChild(box);
+      dialogOpen = true;
+      window.addEventListener('keydown', onKey, true);
+      const pad = firstPad();
+      before = pad ? pad.buttons.map(held) : [];
+      requestAnimationFrame(pollPad);
+      buttons.firstChild.focus();
+    });
+  }
+
+  // ---- the page ----
+
+  // An error that comes after start-up (a sound the browser cannot
+  // decode): shown like a start-up error, and the game stops there.
+  function halt(line) {
+    halted = true;
+    Module.printErr(line);
+  }
+
+  function showError(line) {
+    const box = document.getElementById('error');
+    box.textContent = line;
+    box.hidden = false;
+  }
+
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', releaseAllKeys);
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  stage.addEventListener('pointerdown', () => {
+    unlockAudio();
+    if (wantFullscreen && !isFullscreen() && !dialogOpen) enterFullscreen();
+  });
+
+  return {
+    ask, start, flip, clear, now, pump, decodePicture, drawCell, fillBox, drawText, decodeSound, playSound,
+    stopSound, showError, stats,
+  };
+})();
+
+// The game's one-line errors go to the console and to the page.
+Module.print = (text) => console.log(text);
+Module.printErr = (text) => {
+  console.error(text);
+  Module.page.showError(text);
+};
+Module.canvas = document.getElementById('screen');
+// The packed face must be ready before the first line of text is drawn;
+// it loads beside the game's data, not after it.
+Module.fontLoad = new FontFace('TovakGothic', 'url(tovak-gothic.ttf)').load();
+Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
+  addRunDependency('tovak-font');
+  Module.fontLoad.then((f) => {
+    document.fonts.add(f);
+    removeRunDependency('tovak-font');
+  }, () => {
+    Module.printErr('tovak-action: tovak-gothic.ttf: the page cannot load its font');
+  });
+});

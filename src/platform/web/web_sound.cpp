@@ -1,0 +1,64 @@
+// Sounds through Web Audio: each handle owns its voices; a play takes a
+// free voice or cuts the oldest, as in the native game. Before the page
+// may start audio (no answer yet) the plays wait in the page's audio context;
+// without Web Audio every sound operation succeeds silently.
+#include <emscripten.h>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/web/web_internal.h"
+
+namespace {
+
+const int MAX_SOUNDS = 256;
+const int DEFAULT_VOICES = 3;
+const int MAX_VOICES = 16;
+
+int soundCount;
+
+// The page's sound number; the browser decodes it in the background and
+// stops the game with an error line if it cannot.
+EM_JS(int, JsDecodeSound, (const char* bytes, int length, int voices, const char* path), {
+    return Module.page.decodeSound(HEAPU8.slice(bytes, bytes + length), voices, UTF8ToString(path));
+});
+
+EM_JS(void, JsPlaySound, (int sound, int loop), { Module.page.playSound(sound, loop); });
+
+EM_JS(void, JsStopSound, (int sound), { Module.page.stopSound(sound); });
+
+}  // namespace
+
+int LoadSound(const char* file, int voices, int) {
+    std::string bytes;
+    if (!WebReadWholeFile(file, &bytes)) return -1;
+    char path[1200];
+    WebResolvePath(file, path, sizeof path);
+    char why[200];
+    if (!WebWavUsable(bytes, why, sizeof why)) {
+        WebSetError("%s: %s", path, why);
+        return -1;
+    }
+    if (soundCount >= MAX_SOUNDS) {
+        WebSetError("%s: too many sounds (at most %d)", file, MAX_SOUNDS);
+        return -1;
+    }
+    int n = voices < 1 ? DEFAULT_VOICES : (voices > MAX_VOICES ? MAX_VOICES : voices);
+    int sound = JsDecodeSound(bytes.data(), static_cast<int>(bytes.size()), n, path);
+    if (sound != soundCount) {
+        WebSetError("%s: not a WAV sound that can be decoded (the browser refused it)", path);
+        return -1;
+    }
+    return soundCount++;
+}
+
+int PlaySound(int handle, int mode, int) {
+    if (handle < 0 || handle >= soundCount) return -1;
+    JsPlaySound(handle, mode == PLAY_LOOP ? 1 : 0);
+    return 0;
+}
+
+int StopSound(int handle) {
+    if (handle < 0 || handle >= soundCount) return -1;
+    JsStopSound(handle);
+    return 0;
+}

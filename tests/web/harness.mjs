@@ -1,0 +1,79 @@
+// What every browser test needs: the built page served on a free port of
+// the loopback, headless Chromium, and a page whose console is recorded.
+import { createServer } from 'node:http';
+import { readFile, mkdir } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+export const REPO = path.resolve(HERE, '..', '..');
+export const PAGE_DIR = process.env.TOVAK_WEB_DIR || path.join(REPO, 'build-web');
+export const SHOTS_DIR = process.env.TOVAK_WEB_SHOTS || path.join(REPO, 'build-web-obj', 'test-shots');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.ttf': 'font/ttf', '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+};
+
+// Serves the page's folder, and the repository's media/ under /repo-media/
+// so a test can compare the canvas with a picture. `alter(name, bytes)`
+// may change a file on its way out.
+export async function serve({ alter } = {}) {
+  const server = createServer(async (req, res) => {
+    const url = new URL(req.url, 'http://x');
+    let name = decodeURIComponent(url.pathname);
+    if (name === '/') name = '/index.html';
+    const file = name.startsWith('/repo-media/')
+      ? path.join(REPO, 'media', path.basename(name))
+      : path.join(PAGE_DIR, path.normalize(name).replace(/^([/\\])+/, ''));
+    try {
+      let bytes = await readFile(file);
+      if (alter) bytes = alter(name, bytes);
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      res.end(bytes);
+    } catch (e) {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+export async function launch() {
+  return puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    // A 1700 x 1300 screen: full screen holds the picture twice over, with bars.
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--window-size=1280,1024',
+      '--screen-info={1700x1300}',
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
+    defaultViewport: null,  // the window's own size, so full screen takes the screen
+  });
+}
+
+// A new page with every console error and page error recorded.
+export async function openPage(browser, url) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url, { waitUntil: 'load' });
+  return { page, errors };
+}
+
+export async function keepShot(page, name) {
+  try {
+    await mkdir(SHOTS_DIR, { recursive: true });
+    const file = path.join(SHOTS_DIR, name.replace(/[^a-z0-9]+/gi, '-') + '.png');
+    await page.screenshot({ path: file });
+    console.log(`# screenshot kept: ${file}`);
+  } catch (e) {
+    console.log(`# no screenshot: ${e.message}`);
+  }
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));

@@ -1,0 +1,439 @@
+// The game's page in headless Chromium: start-up questions, the title,
+// play, pacing, full screen and the one-line error of a damaged file.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, openPage, keepShot, sleep } from './harness.mjs';
+
+let browser;
+let server;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// Runs `body(page, errors)` on a fresh page; a failure keeps a screenshot.
+async function onPage(name, body, url = server.url) {
+  const { page, errors } = await openPage(browser, url);
+  try {
+    await body(page, errors);
+  } catch (e) {
+    await keepShot(page, name);
+    throw e;
+  } finally {
+    await page.close();
+  }
+}
+
+async function answer(page, label) {
+  await page.waitForSelector('.dialog button', { timeout: 20000 });
+  const buttons = await page.$$('.dialog button');
+  for (const b of buttons) {
+    if ((await b.evaluate((e) => e.textContent)) === label) return b.click();
+  }
+  throw new Error(`no button ${label}`);
+}
+
+async function dialogText(page) {
+  await page.waitForSelector('.dialog', { timeout: 20000 });
+  return page.$eval('.dialog', (d) => ({
+    caption: d.querySelector('.caption').textContent,
+    text: d.querySelector('p').textContent,
+    buttons: [...d.querySelectorAll('button')].map((b) => b.textContent),
+  }));
+}
+
+// Waits until the game has presented `count` more frames.
+async function waitFlips(page, count) {
+  const start = await page.evaluate(() => Module.page.stats.flips);
+  await page.waitForFunction((n) => Module.page.stats.flips >= n, { timeout: 20000, polling: 20 }, start + count);
+}
+
+async function waitForTitle(page) {
+  await page.waitForFunction(() => Module.page.stats.firstPictureAt > 0, { timeout: 20000, polling: 20 });
+  await waitFlips(page, 4);
+}
+
+// Compares rectangles of the canvas with pictures of media/ drawn at (0, 0)
+// in turn (a name or a list, the backdrop first; a name starting with '*'
+// is tiled over the whole screen, as the sky tiles are at the stage's start):
+// for each, the share of pixels within `tolerance` on every channel, and
+// the pure white pixels (text) in canvas and picture.
+function compare(page, picture, rects, tolerance = 24) {
+  return page.evaluate(async (pictures, rects, tolerance) => {
+    const bitmaps = [];
+    for (const p of pictures) {
+      const bitmap = await createImageBitmap(await (await fetch('/repo-media/' + p.replace('*', ''))).blob());
+      bitmaps.push({ bitmap, tiled: p.startsWith('*') });
+    }
+    const ref = document.createElement('canvas');
+    ref.width = 800;
+    ref.height = 600;
+    const r = ref.getContext('2d');
+    r.fillStyle = '#000';
+    r.fillRect(0, 0, 800, 600);
+    for (const { bitmap, tiled } of bitmaps) {
+      for (let y = 0; y < (tiled ? 600 : 1); y += bitmap.height) {
+        for (let x = 0; x < (tiled ? 800 : 1); x += bitmap.width) r.drawImage(bitmap, x, y);
+      }
+    }
+    const game = document.getElementById('screen').getContext('2d');
+    return rects.map(([x, y, w, h]) => {
+      const a = game.getImageData(x, y, w, h).data;
+      const b = r.getImageData(x, y, w, h).data;
+      let close = 0, whiteGame = 0, whitePicture = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        if (Math.abs(a[i] - b[i]) <= tolerance && Math.abs(a[i + 1] - b[i + 1]) <= tolerance &&
+            Math.abs(a[i + 2] - b[i + 2]) <= tolerance) close++;
+        if (a[i] === 255 && a[i + 1] === 255 && a[i + 2] === 255) whiteGame++;
+        if (b[i] === 255 && b[i + 1] === 255 && b[i + 2] === 255) whitePicture++;
+      }
+      return { close: close / (w * h), whiteGame, whitePicture };
+    });
+  }, [].concat(picture), rects, tolerance);
+}
+
+// The canvas's pixels in a band, to compare two moments of play.
+function band(page, y, h) {
+  return page.evaluate((y, h) => Array.from(
+    document.getElementById('screen').getContext('2d').getImageData(0, y, 800, h).data), y, h);
+}
+
+function changedShare(a, b) {
+  let changed = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 30) changed++;
+  }
+  return changed / (a.length / 4);
+}
+
+async function hold(page, key, ms) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+test('はい by a click: no console error, the title drawn over title1.png with its texts', async () => {
+  await onPage('title', async (page, errors) => {
+    assert.deepEqual(await dialogText(page),
+      { caption: '起動オプション', text: 'ウィンドウモードで起動しますか？', buttons: ['はい', 'いいえ'] });
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    assert.equal(await page.$('.dialog'), null, 'はい shows no second question');
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+    // Moon and turret, the title's logo, the brick floor: no text over them.
+    const [right, left, floor, menu] = await compare(page, 'title1.png',
+      [[600, 0, 200, 290], [0, 65, 240, 215], [0, 550, 800, 50], [300, 300, 180, 22]]);
+    for (const region of [right, left, floor]) assert.ok(region.close > 0.98, JSON.stringify(region));
+    // "Easy mode（簡単）" in the default font, solid white.
+    assert.ok(menu.whiteGame - menu.whitePicture > 150, JSON.stringify(menu));
+    assert.equal(await page.evaluate(() => document.title), 'Tovakの横スクロールアクション　Tovak Action');
+    // Alt+Enter toggles full screen, as in the native game.
+    const altEnter = async () => {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+      await sleep(500);
+      return page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+    };
+    assert.equal(await altEnter(), 'stage');
+    assert.equal(await altEnter(), null);
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('play: Space starts it with the HUD, → scrolls the view, Escape restarts the stage', async () => {
+  await onPage('play', async (page, errors) => {
+    await page.waitForSelector('.dialog button', { timeout: 20000 });
+    await page.keyboard.press('Enter');  // はい
+    await waitForTitle(page);
+    await hold(page, 'Space', 100);
+    await sleep(1000);
+    // The HUD panel of up.png over the sky, "Time : 200" solid white on it.
+    const [panel, timeText] = await compare(page, ['*back.png', 'up.png'], [[200, 45, 100, 5], [20, 7, 110, 20]]);
+    assert.ok(panel.close > 0.95, JSON.stringify(panel));
+    assert.ok(timeText.whiteGame - timeText.whitePicture > 80, JSON.stringify(timeText));
+    const start = await band(page, 100, 500);
+    await hold(page, 'ArrowRight', 2500);
+    await waitFlips(page, 2);
+    const moved = await band(page, 100, 500);
+    assert.ok(changedShare(start, moved) > 0.05, `the view scrolled: ${changedShare(start, moved)}`);
+    await hold(page, 'Escape', 100);
+    await sleep(1000);
+    const again = await band(page, 100, 500);
+    assert.ok(changedShare(start, again) < 0.01, `back at the start: ${changedShare(start, again)}`);
+    assert.deepEqual(errors, []);
+  });
+});
+
+// Seconds of sound in a WAV of media/, from its format and data chunks.
+async function wavSeconds(name) {
+  const { readFile } = await import('node:fs/promises');
+  const { REPO } = await import('./harness.mjs');
+  const b = await readFile(`${REPO}/media/${name}`);
+  let rate = 0, blockAlign = 0;
+  for (let at = 12; at + 8 <= b.length;) {
+    const length = b.readUInt32LE(at + 4);
+    const id = b.toString('latin1', at, at + 4);
+    if (id === 'fmt ') { rate = b.readUInt32LE(at + 12); blockAlign = b.readUInt16LE(at + 20); }
+    if (id === 'data') return length / blockAlign / rate;
+    at += 8 + length + (length & 1);
+  }
+  throw new Error(`${name}: no data chunk`);
+}
+
+test('sounds: the title call loops on the title, Space stops it and loops the music', async () => {
+  const { page, errors } = await openPage(browser, 'about:blank');
+  try {
+    // Every buffer source the page starts, and whether it still sounds.
+    await page.evaluateOnNewDocument(() => {
+      window.voices = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        const voice = { seconds: this.buffer.duration, loop: this.loop, playing: true };
+        window.voices.push(voice);
+        this.addEventListener('ended', () => { voice.playing = false; });
+        return start.apply(this, args);
+      };
+    });
+    const playing = () => page.evaluate(() => window.voices.filter((v) => v.playing)
+      .map((v) => ({ seconds: Math.round(v.seconds * 10) / 10, loop: v.loop })));
+    const round = (x) => Math.round(x * 10) / 10;
+    const titleCall = round(await wavSeconds('titlecall1.wav'));
+    const music = round(await wavSeconds('music01.wav'));
+    await page.goto(server.url, { waitUntil: 'load' });
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    await page.waitForFunction(() => window.voices.length > 0, { timeout: 10000 });
+    assert.deepEqual(await playing(), [{ seconds: titleCall, loop: true }]);
+    await hold(page, 'Space', 100);
+    await sleep(500);
+    assert.deepEqual(await playing(), [{ seconds: music, loop: true }]);
+    assert.deepEqual(errors, []);
+  } catch (e) {
+    await keepShot(page, 'sounds');
+    throw e;
+  } finally {
+    await page.close();
+  }
+});
+
+test('10 s of play keep 30 passes per second', async () => {
+  await onPage('pace', async (page, errors) => {
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    await hold(page, 'Space', 100);
+    await sleep(1000);
+    const read = () => page.evaluate(() => ({ pumps: Module.page.stats.pumps, flips: Module.page.stats.flips, at: performance.now() }));
+    const a = await read();
+    await sleep(10000);
+    const b = await read();
+    const seconds = (b.at - a.at) / 1000;
+    const passes = (b.pumps - a.pumps) / seconds;
+    assert.ok(Math.abs(passes - 30) <= 0.5, `${passes.toFixed(2)} passes/s`);
+    // Two presentations a pass.
+    assert.ok(Math.abs((b.flips - a.flips) / (b.pumps - a.pumps) - 2) < 0.01);
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('the same pace on 50, 120 and 144 Hz displays', async (t) => {
+  for (const hz of [50, 120, 144]) {
+    await t.test(`${hz} Hz`, async () => {
+      const { page, errors } = await openPage(browser, 'about:blank');
+      try {
+        // Display frames on a grid of 1/hz s, as such a display gives them.
+        await page.evaluateOnNewDocument((hz) => {
+          const period = 1000 / hz;
+          window.requestAnimationFrame = (callback) => {
+            const now = performance.now();
+            const next = (Math.floor(now / period) + 1) * period;
+            return setTimeout(() => callback(performance.now()), next - now);
+          };
+        }, hz);
+        await page.goto(server.url, { waitUntil: 'load' });
+        await answer(page, 'はい');
+        await waitForTitle(page);
+        await hold(page, 'Space', 100);
+        await sleep(1000);
+        const read = () => page.evaluate(() => ({ pumps: Module.page.stats.pumps, at: performance.now() }));
+        const a = await read();
+        await sleep(5000);
+        const b = await read();
+        const passes = (b.pumps - a.pumps) / ((b.at - a.at) / 1000);
+        assert.ok(Math.abs(passes - 30) <= 0.5, `${passes.toFixed(2)} passes/s at ${hz} Hz`);
+        assert.deepEqual(errors, []);
+      } catch (e) {
+        await keepShot(page, `pace ${hz}`);
+        throw e;
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
+test('a hidden tab pauses the game, which comes back at its pace without piling up passes', async () => {
+  await onPage('hidden', async (page, errors) => {
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    await hold(page, 'Space', 100);
+    await sleep(1000);
+    const pumps = () => page.evaluate(() => ({ hidden: document.hidden, pumps: Module.page.stats.pumps, at: performance.now() }));
+    const other = await browser.newPage();
+    try {
+      await other.bringToFront();
+      await sleep(300);
+      const a = await pumps();
+      await sleep(2000);
+      const b = await pumps();
+      assert.ok(a.hidden && b.hidden);
+      assert.ok(b.pumps - a.pumps <= 2, `${b.pumps - a.pumps} passes while hidden`);
+    } finally {
+      await other.close();
+    }
+    await page.bringToFront();
+    await sleep(300);
+    const c = await pumps();
+    await sleep(1000);
+    const d = await pumps();
+    const rate = (d.pumps - c.pumps) / ((d.at - c.at) / 1000);
+    assert.ok(rate > 25 && rate < 33, `${rate.toFixed(1)} passes/s after coming back`);
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('いいえ, then the notice, then the game in full screen, letterboxed and integer-scaled', async () => {
+  await onPage('fullscreen', async (page, errors) => {
+    await page.waitForSelector('.dialog button', { timeout: 20000 });
+    await page.keyboard.press('Escape');  // いいえ
+    assert.deepEqual(await dialogText(page), { caption: '終了方法', text: 'Alt + F4で終了できます。', buttons: ['OK'] });
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'not before the notice is answered');
+    await answer(page, 'OK');
+    await waitForTitle(page);
+    const screen = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { full: document.fullscreenElement && document.fullscreenElement.id, w: r.width, h: r.height,
+        x: r.left, y: r.top, vw: window.innerWidth, vh: window.innerHeight };
+    });
+    assert.equal(screen.full, 'stage');
+    // The 1700 x 1300 screen holds two whole copies each way: 1600 x 1200,
+    // centred with 50 px bars.
+    assert.deepEqual(screen, { full: 'stage', w: 1600, h: 1200, x: 50, y: 50, vw: 1700, vh: 1300 });
+    assert.deepEqual(errors, []);
+  });
+});
+
+// Where a packed file lies in index.data, from the loader's list.
+function packedRange(indexJs, name) {
+  const m = new RegExp(`"filename":"${name}","start":(\\d+),"end":(\\d+)`).exec(indexJs);
+  assert.ok(m, `${name} is packed`);
+  return [Number(m[1]), Number(m[2])];
+}
+
+test('a damaged or missing file: the one error line in the page and the console, and no game', async (t) => {
+  const cases = [
+    {
+      name: 'damaged picture',
+      alter: (file, bytes, js) => {
+        if (file !== '/index.data') return bytes;
+        const [start, end] = packedRange(js, '/media/title1.png');
+        const copy = Buffer.from(bytes);
+        copy[Math.floor((start + end) / 2)] ^= 0xFF;
+        return copy;
+      },
+      line: /^tovak-action: media\/title1\.png: file is damaged \(the PNG's IDAT chunk fails its checksum\)$/,
+    },
+    {
+      name: 'cut sound',
+      alter: (file, bytes, js) => {
+        if (file !== '/index.data') return bytes;
+        const [start] = packedRange(js, '/media/jump.wav');
+        const copy = Buffer.from(bytes);
+        copy.writeUInt32LE(0x7FFFFFF0, start + 4);  // the RIFF claims more than is there
+        const dataAt = bytes.indexOf('data', start);
+        copy.writeUInt32LE(0x7FFFFFF0, dataAt + 4);
+        return copy;
+      },
+      line: /^tovak-action: media\/jump\.wav: file is cut short \(the WAV's 'data' chunk holds \d+ of 2147483632 bytes\)$/,
+    },
+    {
+      name: 'missing stage',
+      alter: (file, bytes) => (file === '/index.js'
+        ? Buffer.from(bytes.toString().replace('"/MapData/stage3.txt"', '"/MapData/stage3.old"')) : bytes),
+      line: /^tovak-action: MapData\/stage3\.txt: file not found$/,
+    },
+  ];
+  const { readFile } = await import('node:fs/promises');
+  const { PAGE_DIR } = await import('./harness.mjs');
+  const js = await readFile(`${PAGE_DIR}/index.js`, 'utf8');
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const altered = await serve({ alter: (file, bytes) => c.alter(file, bytes, js) });
+      try {
+        await onPage(c.name, async (page, errors) => {
+          await answer(page, 'はい');
+          await page.waitForSelector('#error:not([hidden])', { timeout: 20000 });
+          const shown = await page.$eval('#error', (e) => e.textContent);
+          assert.match(shown, c.line);
+          assert.ok(errors.includes(shown), JSON.stringify(errors));
+          await sleep(500);
+          assert.equal(await page.evaluate(() => Module.page.stats.firstPictureAt), 0, 'nothing was drawn');
+        }, altered.url);
+      } finally {
+        await altered.close();
+      }
+    });
+  }
+});
+
+test('the pad: its first button answers はい, its d-pad and stick move the player past the dead zone', async () => {
+  const { page, errors } = await openPage(browser, 'about:blank');
+  try {
+    // A standard-mapping pad whose state the test sets.
+    await page.evaluateOnNewDocument(() => {
+      window.testPad = {
+        connected: true, mapping: 'standard', index: 0, id: 'test pad', axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+      };
+      navigator.getGamepads = () => [window.testPad];
+    });
+    const setPad = (button, pressed, axisX = 0) => page.evaluate((b, p, x) => {
+      if (b >= 0) window.testPad.buttons[b] = { pressed: p, value: p ? 1 : 0 };
+      window.testPad.axes[0] = x;
+    }, button, pressed, axisX);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForSelector('.dialog', { timeout: 20000 });
+    await setPad(0, true);
+    await waitForTitle(page);
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'the first button is はい');
+    await setPad(0, false);
+    await hold(page, 'Space', 100);
+    await sleep(1000);
+    const start = await band(page, 100, 500);
+    await setPad(15, true);  // d-pad right
+    await sleep(2500);
+    await setPad(15, false);
+    await waitFlips(page, 2);
+    assert.ok(changedShare(start, await band(page, 100, 500)) > 0.05, 'the d-pad scrolled the view');
+    await hold(page, 'Escape', 100);
+    await sleep(1000);
+    await setPad(-1, false, 0.2);  // inside the dead zone
+    await sleep(1500);
+    assert.ok(changedShare(start, await band(page, 100, 500)) < 0.01, 'a resting stick does not walk');
+    await setPad(-1, false, 1.0);
+    await sleep(2500);
+    assert.ok(changedShare(start, await band(page, 100, 500)) > 0.05, 'the stick scrolled the view');
+    assert.deepEqual(errors, []);
+  } catch (e) {
+    await keepShot(page, 'pad');
+    throw e;
+  } finally {
+    await page.close();
+  }
+});
