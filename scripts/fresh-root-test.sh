@@ -67,9 +67,19 @@ mkdir -p "$debs" "$root/var/cache/apt/archives"
 for m in proc sys dev dev/pts; do mount --bind "/$m" "$root/$m"; done
 mount --bind "$debs" "$root/var/cache/apt/archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# The machine's way out to the registries comes along, as its resolver
+# does: a network that re-signs TLS needs its certificate authority, which
+# this machine trusts and a bare root would not. Installing ca-certificates
+# in the root keeps it, from /usr/local/share/ca-certificates.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates" "$root/etc/ssl/certs"
+  cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+  [ -f /etc/ssl/certs/ca-certificates.crt ] && cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/"
+fi
 
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI=true \
+    NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" </dev/null
 }
 in_root apt-get update -qq >"$work/apt-update.log" 2>&1 ||
