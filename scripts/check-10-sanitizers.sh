@@ -17,11 +17,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Any report fails the test that caused it; leaks are reported at exit.
 ASAN_OPTIONS="$asan:detect_leaks=1" \
-  ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE "$skip_labels" -E "$skip|^SdlTest\."
+  ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE "$skip_labels" -E "$skip|^Sdl[A-Za-z]*Test\."
 
-# The SDL layer's tests load the system's graphics and sound stack (Mesa,
-# LLVM, ALSA...), which leaks at exit from libraries already unloaded, so
+# The SDL layer's tests (SdlTest, SdlPromptTest) load the system's graphics
+# and sound stack (Mesa, LLVM, ALSA, fontconfig...), which leaks at exit from libraries already unloaded, so
 # no leak there can be told from ours; its leaks are the valgrind test's
 # job. Every other report still fails them.
 ASAN_OPTIONS="$asan:detect_leaks=0" \
-  ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE "$skip_labels" -E "$skip" -R '^SdlTest\.'
+  ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE "$skip_labels" -E "$skip" -R '^Sdl[A-Za-z]*Test\.'

@@ -88,7 +88,7 @@ void Push(const Step& s, int buttons) {
     SDL_PushEvent(&e);
 }
 
-class PromptTest : public ::testing::Test {
+class SdlPromptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Headless: the window is drawn offscreen and answered by the
@@ -117,7 +117,7 @@ struct AnswerCase {
     int expected;  // 1 はい, 0 いいえ, -1 closed without an answer (also no)
 };
 
-TEST_F(PromptTest, EveryWayOfAnsweringGivesTheSystemBoxesAnswer) {
+TEST_F(SdlPromptTest, EveryWayOfAnsweringGivesTheSystemBoxesAnswer) {
     const AnswerCase cases[] = {
         {"Return on the first focus is yes", {RETURN}, 1},
         {"Space chooses the focus too", {SPACE}, 1},
@@ -141,7 +141,7 @@ TEST_F(PromptTest, EveryWayOfAnsweringGivesTheSystemBoxesAnswer) {
     for (const AnswerCase& c : cases) EXPECT_EQ(Ask(c.steps), c.expected) << c.name;
 }
 
-TEST_F(PromptTest, TheNoticeEndsOnOkOrEscapeOrClose) {
+TEST_F(SdlPromptTest, TheNoticeEndsOnOkOrEscapeOrClose) {
     const SdlPromptButton ok[] = {{"OK", 0}};
     const AnswerCase cases[] = {
         {"Return", {RETURN}, 0}, {"Escape", {ESCAPE}, 0}, {"Space", {SPACE}, 0},
