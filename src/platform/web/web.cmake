@@ -25,6 +25,7 @@ target_include_directories(tovak_platform_web PUBLIC src)
 
 add_executable(tovak-action-web src/app/main.cpp)
 target_link_libraries(tovak-action-web PRIVATE tovak_game tovak_platform_web)
+target_compile_definitions(tovak-action-web PRIVATE TOVAK_VERSION="${PROJECT_VERSION}")
 set_target_properties(tovak-action-web PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${TOVAK_WEB_OUT}"
   LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/shell.html")
