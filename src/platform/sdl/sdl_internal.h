@@ -8,6 +8,7 @@ const int BACK_SCREEN_HEIGHT = 600;
 
 // sdl_video.cpp
 SDL_Renderer* SdlRenderer(void);          // null before StartLibrary
+SDL_Texture* SdlBackScreen(void);
 int SdlIsClosed(void);
 void SdlMarkClosed(void);
 void SdlToggleFullscreen(void);
@@ -15,6 +16,8 @@ void SdlApplyScaling(void);               // after the window changed size
 // Something was drawn on the back screen, or the window lost its picture:
 // the next FlipScreen must really present.
 void SdlMarkChanged(void);
+// About to draw on the back screen: settles the tile layer, marks it changed.
+void SdlBeginDraw(void);
 
 // sdl_events.cpp
 void SdlHandleEvent(const SDL_Event& event);
@@ -36,9 +39,23 @@ int SdlGameScanCode(SDL_Scancode code);
 struct SdlImage {
     SDL_Texture* texture;
     SDL_Rect cell;                        // the part of the texture it shows
+    int opaque;                           // no pixel of the cell is see-through
+    // The part of the cell with any pixel not wholly transparent: drawn
+    // with transparency, the rest would change nothing.
+    SDL_Rect visible;
 };
 const SdlImage* SdlFindImage(int handle); // null for a bad handle
 void SdlImagesShutdown(void);
+
+// sdl_tile_layer.cpp: the map's tiles drawn from a cache.
+void SdlTileLayerClear(void);             // ClearScreen: the clear may wait
+// Takes an opaque grid cell drawn on a freshly cleared screen: 1 when
+// collected (the caller draws nothing), 0 when the caller must draw it.
+int SdlTileLayerTake(const SdlImage* img, int handle, int x, int y);
+// Before anything else draws on the back screen or reads it: the pending
+// clear and the collected tiles are put on it.
+void SdlTileLayerSettle(void);
+void SdlTileLayerShutdown(void);          // before the renderer goes
 
 // sdl_text.cpp
 void SdlTextShutdown(void);

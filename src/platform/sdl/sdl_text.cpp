@@ -163,7 +163,7 @@ int DrawLine(int fontId, const FontRecord* f, int x, int y, const char* text, un
     SDL_Renderer* r = SdlRenderer();
     if (!r || !f || !f->font) return -1;
     if (!text[0]) return 0;
-    SdlMarkChanged();
+    SdlBeginDraw();
     color &= 0xFFFFFF;
     if (strlen(text) < TEXT_KEY_BYTES) {
         TextEntry* e = CachedText(fontId, *f, color, text);
