@@ -6,6 +6,10 @@
 //
 //   bench_render [--frames N] [--stage N] [--data DIR] [--shot FILE.png]
 //
+// A third kind of frame takes turns with those two: the busy frame with
+// the camera running right, so that the tiles' cache meets new columns as
+// a player running through the stage makes it.
+//
 // Runs the game's own start-up (the start-up box answered at once) on
 // whatever SDL_VIDEODRIVER and SDL_RENDER_DRIVER say; offscreen when no
 // video driver is named.
@@ -17,6 +21,7 @@
 #include <cstring>
 #include <vector>
 
+#include "actors/play_field.h"
 #include "app/frame_clock.h"
 #include "app/game_main.h"
 #include "app/snapshot.h"
@@ -27,6 +32,9 @@
 #include "scenes/scenes.h"
 
 namespace {
+
+const float SCROLL_STEP = 7.0f;
+const int SCROLL_FRAMES = 100;
 
 struct Options {
     int frames = 600;
@@ -55,6 +63,19 @@ void BusyFrame(const GameSnapshot& moment) {
     // The same moment every time, so every frame draws the same amount.
     RestoreGameSnapshot(&moment);
     RunPlayScene();  // clears, draws the world, the HUD and the numeral
+    FlipScreen();
+}
+
+// The same moment seen from `dx` pixels further right: every actor moved
+// with the camera, so only the tiles differ. Stepped a few pixels a frame,
+// it is a run through the stage: now and then a column of new tiles.
+void ScrolledFrame(const GameSnapshot& moment, float dx) {
+    RestoreGameSnapshot(&moment);
+    cameraX += dx;
+    PlayerState.x += dx;
+    for (EnemySlot& e : EnemyPool) e.x += dx;
+    for (ShotSlot& s : ShotPool) s.x += dx;
+    RunPlayScene();
     FlipScreen();
 }
 
@@ -90,17 +111,22 @@ int main(int argc, char** argv) {
         BusyFrame(moment);
     }
 
-    std::vector<double> floorUs, busyUs;
+    std::vector<double> floorUs, busyUs, scrollUs;
     floorUs.reserve(o.frames);
     busyUs.reserve(o.frames);
+    scrollUs.reserve(o.frames);
     for (int i = 0; i < o.frames; ++i) {
         double t0 = ThreadCpuSeconds();
         FloorFrame();
         double t1 = ThreadCpuSeconds();
         BusyFrame(moment);
         double t2 = ThreadCpuSeconds();
+        // 7 px a frame, back to the start every 100 frames.
+        ScrolledFrame(moment, static_cast<float>(SCROLL_STEP * (i % SCROLL_FRAMES + 1)));
+        double t3 = ThreadCpuSeconds();
         floorUs.push_back((t1 - t0) * 1e6);
         busyUs.push_back((t2 - t1) * 1e6);
+        scrollUs.push_back((t3 - t2) * 1e6);
     }
     if (o.shot) SaveShot(o.shot);
 
@@ -111,9 +137,18 @@ int main(int argc, char** argv) {
     printf("  busy play frame:          median %8.1f  mean %8.1f  p90 %8.1f\n", busyMedian, Mean(busyUs),
            Percentile(busyUs, 0.9));
     printf("  ratio busy / floor (medians): %.2f\n", floorMedian > 0 ? busyMedian / floorMedian : 0);
+    double scrollMedian = Percentile(scrollUs, 0.5), scrollMean = Mean(scrollUs);
+    printf("  busy, scrolling 7 px/frame: median %8.1f  mean %8.1f  p90 %8.1f\n", scrollMedian, scrollMean,
+           Percentile(scrollUs, 0.9));
+    printf("  ratio scrolling / floor: median %.2f, mean %.2f\n", floorMedian > 0 ? scrollMedian / floorMedian : 0,
+           Mean(floorUs) > 0 ? scrollMean / Mean(floorUs) : 0);
     PrintResult("floor_us", floorMedian);
     PrintResult("busy_us", busyMedian);
     PrintResult("ratio", floorMedian > 0 ? busyMedian / floorMedian : 0);
+    PrintResult("scroll_us", scrollMedian);
+    PrintResult("scroll_mean_us", scrollMean);
+    PrintResult("scroll_ratio", floorMedian > 0 ? scrollMedian / floorMedian : 0);
+    PrintResult("scroll_mean_ratio", Mean(floorUs) > 0 ? scrollMean / Mean(floorUs) : 0);
     EndLibrary();
     return 0;
 }

@@ -78,24 +78,30 @@ struct Step {
     int camera;
     int mapLength;
     int changeRow, changeColumn;  // a cell turned to '0' before the frame (-1: none)
-    bool extras;                  // a sprite, a tile off the grid and a tile drawn late
+    int extras;  // 1: a sprite, tiles off the grid and drawn late, a box, a text; 2: also a scaled sprite
 };
 
+// Standing still, the grid stays on the back screen and only what was
+// drawn over it is put back: steps at one camera take turns with extras.
 const Step STEPS[] = {
-    {0, MAP_COLUMNS, -1, -1, false},  {7, MAP_COLUMNS, -1, -1, false},   {7, MAP_COLUMNS, -1, -1, true},
-    {49, MAP_COLUMNS, 3, 2, false},   {50, MAP_COLUMNS, -1, -1, false},  {51, MAP_COLUMNS, 5, 17, true},
-    {99, MAP_COLUMNS, -1, -1, false}, {130, MAP_COLUMNS, -1, -1, false}, {175, MAP_COLUMNS, 0, 4, false},
-    {160, MAP_COLUMNS, -1, -1, true}, {-30, MAP_COLUMNS, -1, -1, false}, {-60, MAP_COLUMNS, -1, -1, false},
-    {0, 10, -1, -1, false},           {330, 20, -1, -1, false},          {331, 20, 7, 19, true},
-    {0, MAP_COLUMNS, -1, -1, false},
+    {0, MAP_COLUMNS, -1, -1, 0},  {7, MAP_COLUMNS, -1, -1, 0},   {7, MAP_COLUMNS, -1, -1, 1},
+    {7, MAP_COLUMNS, -1, -1, 0},  {7, MAP_COLUMNS, -1, -1, 2},   {7, MAP_COLUMNS, -1, -1, 1},
+    {7, MAP_COLUMNS, -1, -1, 0},  {7, MAP_COLUMNS, 8, 10, 1},    {7, MAP_COLUMNS, -1, -1, 0},
+    {49, MAP_COLUMNS, 3, 2, 0},   {50, MAP_COLUMNS, -1, -1, 0},  {51, MAP_COLUMNS, 5, 17, 1},
+    {99, MAP_COLUMNS, -1, -1, 0}, {130, MAP_COLUMNS, -1, -1, 0}, {175, MAP_COLUMNS, 0, 4, 0},
+    {160, MAP_COLUMNS, -1, -1, 2}, {-30, MAP_COLUMNS, -1, -1, 0}, {-60, MAP_COLUMNS, -1, -1, 0},
+    {0, 10, -1, -1, 0},           {330, 20, -1, -1, 0},          {331, 20, 7, 19, 1},
+    {331, 20, -1, -1, 0},         {0, MAP_COLUMNS, -1, -1, 0},
 };
 
-void DrawExtras(const Fixture& f, int camera) {
+void DrawExtras(const Fixture& f, int camera, int level) {
     DrawImage(-(camera % TILE) + TILE * 5 + 20, 150, f.tiles[3], 1);  // on a row, off the columns
     DrawImage(123, 77, f.sprite, 1);
     DrawImage(13, 27, f.tiles[1], 1);                              // opaque, but off the grid
     DrawImage(-(camera % TILE) + TILE * 3, 100, f.tiles[2], 1);    // on the grid, after a sprite
     FillBox(400, 300, 420, 310, 0x123456, 1);
+    if (level == 2) DrawImageEx(300, 400, 0.0, 0.0, 2.0, 0.0, f.sprite, 1, 1);  // scaled: the layer is not told where
+    DrawFormattedText(30, 450, 0xFFFFFF, "%d", camera);
 }
 
 // Runs every step and keeps each frame's picture.
@@ -106,7 +112,7 @@ std::vector<std::vector<unsigned>> RunSteps(Fixture f, std::vector<unsigned>* sc
     for (const Step& s : STEPS) {
         if (s.changeRow >= 0) f.map[s.changeRow][s.changeColumn] = '0';
         DrawFrame(f, s.camera, s.mapLength);
-        if (s.extras) DrawExtras(f, s.camera);
+        if (s.extras) DrawExtras(f, s.camera, s.extras);
         if (++n % 4 == 0) FlipScreen();  // the presentation puts the tiles down too
         read(screen);
         frames.push_back(*screen);
@@ -135,7 +141,7 @@ TEST_F(SdlTest, CachedTilesShowWhatDrawingEachTileShows) {
         int wrong = 0;
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x) {
-                if (s.extras && y >= 20 && y < 320 && x < 430) continue;  // under the extras
+                if (s.extras && y >= 20 && y < 520 && x < 430) continue;  // under the extras
                 unsigned want = ExpectedTile(changing, s.camera, s.mapLength, x, y);
                 if ((cached[n][y * 800 + x] & 0xFFFFFF) != want && wrong++ < 3)
                     ADD_FAILURE() << "step " << n << " (camera " << s.camera << ") pixel " << x << "," << y;

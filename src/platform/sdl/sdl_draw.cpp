@@ -26,7 +26,6 @@ int DrawImageEx(int x, int y, double centreX, double centreY, double scale, doub
         SdlMarkChanged();
         return 0;
     }
-    SdlBeginDraw();
     SetBlend(img->texture, transparent && !img->opaque);
     SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (plain) {
@@ -36,9 +35,11 @@ int DrawImageEx(int x, int y, double centreX, double centreY, double scale, doub
         if (src.w == 0 || src.h == 0) return 0;
         int left = mirror ? img->cell.x + img->cell.w - (src.x + src.w) : src.x - img->cell.x;
         SDL_Rect dst = {x + left, y + src.y - img->cell.y, src.w, src.h};
+        SdlBeginDraw(&dst);
         if (!mirror) return SDL_RenderCopy(r, img->texture, &src, &dst) == 0 ? 0 : -1;
         return SDL_RenderCopyEx(r, img->texture, &src, &dst, 0.0, nullptr, flip) == 0 ? 0 : -1;
     }
+    SdlBeginDraw(nullptr);
     SDL_FRect dst = {static_cast<float>(x - centreX * scale), static_cast<float>(y - centreY * scale),
                      static_cast<float>(img->cell.w * scale), static_cast<float>(img->cell.h * scale)};
     SDL_FPoint pivot = {static_cast<float>(centreX * scale), static_cast<float>(centreY * scale)};
@@ -54,10 +55,10 @@ int FillBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
     SDL_Renderer* r = SdlRenderer();
     if (!r) return -1;
     if (x2 <= x1 || y2 <= y1) return 0;
-    SdlBeginDraw();
+    SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};
+    SdlBeginDraw(&box);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 255);
-    SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};
     int rc = filled ? SDL_RenderFillRect(r, &box) : SDL_RenderDrawRect(r, &box);
     return rc == 0 ? 0 : -1;
 }

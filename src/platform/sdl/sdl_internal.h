@@ -16,8 +16,9 @@ void SdlApplyScaling(void);               // after the window changed size
 // Something was drawn on the back screen, or the window lost its picture:
 // the next FlipScreen must really present.
 void SdlMarkChanged(void);
-// About to draw on the back screen: settles the tile layer, marks it changed.
-void SdlBeginDraw(void);
+// About to draw on the back screen within `area` (null: somewhere not
+// known): settles the tile layer, marks the screen changed.
+void SdlBeginDraw(const SDL_Rect* area);
 
 // sdl_events.cpp
 void SdlHandleEvent(const SDL_Event& event);
@@ -55,6 +56,9 @@ int SdlTileLayerTake(const SdlImage* img, int handle, int x, int y);
 // Before anything else draws on the back screen or reads it: the pending
 // clear and the collected tiles are put on it.
 void SdlTileLayerSettle(void);
+// What was drawn on the back screen since, so the same grid next frame
+// need only be put back there (null: anywhere).
+void SdlTileLayerDrawnOn(const SDL_Rect* area);
 void SdlTileLayerShutdown(void);          // before the renderer goes
 
 // sdl_text.cpp

@@ -4,7 +4,8 @@
 // by a column. Those draws are collected instead of made, and the first
 // other drawing (or the presentation) puts the whole grid on the back
 // screen from a ring of cached columns, redrawing only the columns whose
-// pictures changed. The picture is the same as drawing each tile: every
+// pictures changed; when the grid stands still, only the places drawn
+// over since are put back. The picture is the same as drawing each tile: every
 // collected draw is an opaque copy filling its own cell, cells never
 // overlap, and a cell nothing was drawn in stays as black as the clear.
 #include <cstring>
@@ -24,6 +25,9 @@ const int COLUMNS = BACK_SCREEN_WIDTH / CELL + 1;
 // column keeps every column it already drew.
 const int RING = COLUMNS + 3;
 const int EMPTY = -1;
+// A play frame draws a few dozen things over its tiles; past this many a
+// frame simply puts the whole grid down again.
+const int MAX_DRAWN_OVER = 64;
 
 struct Column {
     int cells[ROWS];  // picture handles, EMPTY where nothing was drawn
@@ -39,9 +43,17 @@ struct Layer {
     Column held[RING];
     int heldValid[RING];
     int base;  // the ring column that holds the frame's column 0
+    // The back screen shows the grid put down last, at `shownOffset` from
+    // ring column `shownBase`, under only the draws listed in `drawnOver`.
+    // The same grid again then needs only those places put back.
+    int gridShown;
+    int shownOffset;
+    int shownBase;
+    SDL_Rect drawnOver[MAX_DRAWN_OVER];
+    int drawnOverCount;
 };
 
-Layer layer = {1, 0, 0, 0, {}, nullptr, {}, {}, 0};
+Layer layer = {1, 0, 0, 0, {}, nullptr, {}, {}, 0, 0, 0, 0, {}, 0};
 
 bool SameColumn(const Column& a, const Column& b) { return memcmp(a.cells, b.cells, sizeof a.cells) == 0; }
 
@@ -92,11 +104,31 @@ void DrawRingColumn(SDL_Renderer* r, int at, const Column& column) {
     layer.heldValid[at] = 1;
 }
 
+// Copies the part `area` of the screen from the ring, in two pieces where
+// it wraps round the ring's end.
+void CopyFromRing(SDL_Renderer* r, SDL_Rect area) {
+    SDL_Rect screen = {0, 0, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT};
+    if (!SDL_IntersectRect(&area, &screen, &area)) return;
+    int ringWidth = RING * CELL;
+    int from = (layer.base * CELL + area.x - layer.offsetX) % ringWidth;
+    int first = SDL_min(area.w, ringWidth - from);
+    SDL_Rect src = {from, area.y, first, area.h};
+    SDL_Rect dst = {area.x, area.y, first, area.h};
+    SDL_RenderCopy(r, layer.ring, &src, &dst);
+    if (first < area.w) {
+        src = {0, area.y, area.w - first, area.h};
+        dst = {area.x + first, area.y, area.w - first, area.h};
+        SDL_RenderCopy(r, layer.ring, &src, &dst);
+    }
+}
+
 // Brings the ring up to date with the frame and copies it to the back
-// screen: one copy, or two where the frame wraps round the ring.
+// screen: all of it, or where the same grid is still there, only the
+// places drawn over since.
 bool PutGrid(SDL_Renderer* r) {
     if (!EnsureRing(r)) return false;
-    layer.base = (layer.base + BestShift() + RING) % RING;
+    int shift = BestShift();
+    layer.base = (layer.base + shift + RING) % RING;
     bool onRing = false;  // switching targets is not free: only when a column changed
     for (int i = 0; i < COLUMNS; ++i) {
         int at = (layer.base + i) % RING;
@@ -106,15 +138,16 @@ bool PutGrid(SDL_Renderer* r) {
         DrawRingColumn(r, at, layer.frame[i]);
     }
     if (onRing) SDL_SetRenderTarget(r, SdlBackScreen());
-    int first = SDL_min(COLUMNS, RING - layer.base);
-    SDL_Rect src = {layer.base * CELL, 0, first * CELL, BACK_SCREEN_HEIGHT};
-    SDL_Rect dst = {layer.offsetX, 0, first * CELL, BACK_SCREEN_HEIGHT};
-    SDL_RenderCopy(r, layer.ring, &src, &dst);
-    if (first < COLUMNS) {
-        src = {0, 0, (COLUMNS - first) * CELL, BACK_SCREEN_HEIGHT};
-        dst = {layer.offsetX + first * CELL, 0, (COLUMNS - first) * CELL, BACK_SCREEN_HEIGHT};
-        SDL_RenderCopy(r, layer.ring, &src, &dst);
+    bool same = layer.gridShown && !onRing && layer.offsetX == layer.shownOffset && layer.base == layer.shownBase;
+    if (same) {
+        for (int i = 0; i < layer.drawnOverCount; ++i) CopyFromRing(r, layer.drawnOver[i]);
+    } else {
+        CopyFromRing(r, SDL_Rect{0, 0, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT});
     }
+    layer.gridShown = 1;
+    layer.shownOffset = layer.offsetX;
+    layer.shownBase = layer.base;
+    layer.drawnOverCount = 0;
     return true;
 }
 
@@ -168,11 +201,23 @@ void SdlTileLayerSettle(void) {
     SDL_SetRenderTarget(r, SdlBackScreen());
     // The grid covers the whole screen, black where it is empty: it takes
     // the clear's place.
-    if (!layer.collecting) ClearNow(r);
-    else if (!PutGrid(r)) DrawFrameDirectly(r);
+    if (!layer.collecting || !PutGrid(r)) {
+        layer.gridShown = 0;
+        if (layer.collecting) DrawFrameDirectly(r);
+        else ClearNow(r);
+    }
     SDL_SetRenderTarget(r, target);
     layer.clearPending = 0;
     ForgetFrame();
+}
+
+void SdlTileLayerDrawnOn(const SDL_Rect* area) {
+    if (!layer.gridShown) return;
+    if (!area || layer.drawnOverCount == MAX_DRAWN_OVER) {
+        layer.gridShown = 0;  // somewhere unknown, or too many places: all of it next time
+        return;
+    }
+    layer.drawnOver[layer.drawnOverCount++] = *area;
 }
 
 void SdlTileLayerShutdown(void) {
@@ -181,6 +226,7 @@ void SdlTileLayerShutdown(void) {
     for (int& v : layer.heldValid) v = 0;
     layer.base = 0;
     layer.clearPending = 0;
+    layer.gridShown = 0;
     ForgetFrame();
 }
 

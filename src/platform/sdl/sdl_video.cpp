@@ -355,8 +355,9 @@ SDL_Texture* SdlBackScreen(void) { return video.back; }
 int SdlIsClosed(void) { return video.closed; }
 void SdlMarkClosed(void) { video.closed = 1; }
 void SdlMarkChanged(void) { video.changed = 1; }
-void SdlBeginDraw(void) {
+void SdlBeginDraw(const SDL_Rect* area) {
     SdlTileLayerSettle();
+    SdlTileLayerDrawnOn(area);
     video.changed = 1;
 }
 
