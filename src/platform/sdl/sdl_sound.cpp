@@ -77,6 +77,9 @@ void Loaded(int handle, Mix_Chunk* chunk) {
 }
 
 int LoaderMain(void*) {
+    // Behind the first frames, not in their way: on a busy machine the
+    // title and its loop come first.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
     SDL_LockMutex(loader.lock);
     for (int next = 0;;) {
         while (next >= loader.queued && !loader.stop) SDL_CondWait(loader.changed, loader.lock);
