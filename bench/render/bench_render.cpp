@@ -155,8 +155,10 @@ int main(int argc, char** argv) {
         afterFloor(&worldUs, [&] { WorldFrame(moment); });
     }
     // Running right 7 px a frame: a column of new tiles every seven frames.
+    // Back to the start every 100 frames, so the run stays within the part
+    // of the stage the moment was set up in.
     for (int i = 0; i < o.frames; ++i)
-        afterFloor(&scrollUs, [&] { ScrolledFrame(moment, static_cast<float>(SCROLL_STEP * (i + 1))); });
+        afterFloor(&scrollUs, [&] { ScrolledFrame(moment, static_cast<float>(SCROLL_STEP * (i % SCROLL_FRAMES + 1))); });
     // Standing still, frame after frame as the game runs them: the grid is
     // still on the back screen and only what was drawn over it is put back.
     for (int i = 0; i < o.frames; ++i) {

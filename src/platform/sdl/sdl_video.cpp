@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include "platform/common/platform_common.h"
@@ -197,16 +196,6 @@ void Teardown() {
     video = Video();
 }
 
-// Start-up makes and drops many picture-sized buffers (decoded, converted,
-// textures), and SDL clears each new one. From fresh pages every time, the
-// kernel's page faults were the largest single cost of loading; kept in the
-// heap, a freed buffer's pages serve the next one.
-void KeepFreedMemory() {
-    const int LARGE = 64 << 20;
-    mallopt(M_MMAP_THRESHOLD, LARGE);
-    mallopt(M_TRIM_THRESHOLD, LARGE);
-}
-
 void ShowBox(const SDL_MessageBoxData& data, int* buttonId) {
     // Before the start the video subsystem may not be up; the box needs it
     // on some drivers. A failure only means no box can be shown.
@@ -265,7 +254,6 @@ void ShowNotice(const char* caption, const char* text) {
 
 int StartLibrary(void) {
     if (video.started) return 0;
-    KeepFreedMemory();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     PreferSoftwareWithoutGpu();
     // Full screen must not minimise when another window takes the focus,
