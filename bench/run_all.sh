@@ -155,6 +155,10 @@ run memory_noprobe env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
 # The table.
 R_FLOOR=$(result render floor_us); R_BUSY=$(result render busy_us); R_RATIO=$(result render ratio)
+R_TILES=$(result render tiles_us); R_WORLD=$(result render world_us)
+R_SCROLL=$(result render scroll_us); R_SCROLL_RATIO=$(result render scroll_ratio)
+R_STILL=$(result render still_us); R_STILL_RATIO=$(result render still_ratio)
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "?"; else printf "%+.0f", a - b }'; }
 UW=$(result logic update_world_us); UWN=$(result logic update_world_unrecorded_us)
 ALLOC=$(result noalloc frame_path_allocations); LOADS=$(result noalloc stage_loads_seen)
 LOADALLOC=$(result noalloc stage_load_allocations)
@@ -179,8 +183,11 @@ echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/c
 echo
 echo "| # | Figure | Measured | Target | Verdict |"
 echo "|---|--------|----------|--------|---------|"
-echo "| 1 | Busy play frame, software renderer, offscreen (main-thread CPU per frame, median) | $(fmt "$R_BUSY" '%.0f') µs vs floor $(fmt "$R_FLOOR" '%.0f') µs = **$(fmt "$R_RATIO" '%.2f')× the floor** | ≤ 3× floor | $(verdict "$R_RATIO" '<=' 3) |"
-echo "| 1 | Busy play frame, $ACCEL_LABEL | $ACCEL | ≤ 3× floor | n/a |"
+echo "| 1 | Busy play frame, software renderer, offscreen (main-thread CPU per frame, median; drawn on a cleared back screen, so its whole tile grid goes down) | $(fmt "$R_BUSY" '%.0f') µs vs floor $(fmt "$R_FLOOR" '%.0f') µs = **$(fmt "$R_RATIO" '%.2f')× the floor** | ≤ 1.5× floor | $(verdict "$R_RATIO" '<=' 1.5) |"
+echo "| 1 | Where that frame's time goes (the same moment drawn only so far, medians) | tiles + present $(fmt "$R_TILES" '%.0f') µs (floor $(plus "$R_TILES" "$R_FLOOR")), + player, shots, enemies $(fmt "$R_WORLD" '%.0f') µs ($(plus "$R_WORLD" "$R_TILES")), + HUD $(fmt "$R_BUSY" '%.0f') µs ($(plus "$R_BUSY" "$R_WORLD")) | — | n/a |"
+echo "| 1 | Busy play frame running right 7 px a frame (a new column of tiles every 7 frames) | $(fmt "$R_SCROLL" '%.0f') µs = $(fmt "$R_SCROLL_RATIO" '%.2f')× the floor | ≤ 1.5× floor | $(verdict "$R_SCROLL_RATIO" '<=' 1.5) |"
+echo "| 1 | Busy play frames back to back, standing still (only what was drawn over the tiles is put back) | $(fmt "$R_STILL" '%.0f') µs = $(fmt "$R_STILL_RATIO" '%.2f')× the floor | ≤ 1.5× floor | $(verdict "$R_STILL_RATIO" '<=' 1.5) |"
+echo "| 1 | Busy play frame, $ACCEL_LABEL | $ACCEL | ≤ 1.5× floor | n/a |"
 echo "| 2 | \`UpdateWorld\`, 100 enemy slots + 5 shots, fake platform recording draws | $(fmt "$UW" '%.1f') µs ($(fmt "$UWN" '%.1f') µs unrecorded) | < 20 µs | $(verdict "$UW" '<' 20) |"
 STAGE_NOTE="a 200 s stage in $(awk -v r="$SIM_RATE" 'BEGIN { if (r > 0) printf "%.0f", 6000000 / r; else print "?" }') ms"
 [[ -n "$SIM_STAGE_MS" ]] && STAGE_NOTE="$STAGE_NOTE; the whole process with its start-up: $SIM_STAGE_MS ms"

@@ -6,6 +6,13 @@
 //
 //   bench_render [--frames N] [--stage N] [--data DIR] [--shot FILE.png]
 //
+// Two more kinds of frame take turns with those two: the busy frame drawn
+// only up to its tiles, and only up to its actors, to show where the time
+// goes. Then the busy frame with the camera running right, so that the
+// tiles' cache meets new columns as a player running through the stage
+// makes it; and busy frames back to back with the camera still, as the
+// game draws a player standing.
+//
 // Runs the game's own start-up (the start-up box answered at once) on
 // whatever SDL_VIDEODRIVER and SDL_RENDER_DRIVER say; offscreen when no
 // video driver is named.
@@ -17,6 +24,8 @@
 #include <cstring>
 #include <vector>
 
+#include "actors/play_field.h"
+#include "actors/world_frame.h"
 #include "app/game_main.h"
 #include "app/snapshot.h"
 #include "bench_util.h"
@@ -25,8 +34,12 @@
 #include "platform/sdl/sdl_readback.h"
 #include "play_setups.h"
 #include "scenes/scenes.h"
+#include "world/tile_passes.h"
 
 namespace {
+
+const float SCROLL_STEP = 7.0f;
+const int SCROLL_FRAMES = 100;
 
 struct Options {
     int frames = 600;
@@ -55,6 +68,38 @@ void BusyFrame(const GameSnapshot& moment) {
     // The same moment every time, so every frame draws the same amount.
     RestoreGameSnapshot(&moment);
     RunPlayScene();  // clears, draws the world, the HUD and the numeral
+    FlipScreen();
+}
+
+// The same moment seen from `dx` pixels further right: every actor moved
+// with the camera, so only the tiles differ. Stepped a few pixels a frame,
+// it is a run through the stage: now and then a column of new tiles.
+void ScrolledFrame(const GameSnapshot& moment, float dx) {
+    RestoreGameSnapshot(&moment);
+    cameraX += dx;
+    PlayerState.x += dx;
+    for (EnemySlot& e : EnemyPool) e.x += dx;
+    for (ShotSlot& s : ShotPool) s.x += dx;
+    RunPlayScene();
+    FlipScreen();
+}
+
+// Where the busy frame's time goes: the same moment drawn only up to the
+// tiles, and only up to the world frame (tiles and actors, no HUD).
+void TilesFrame(const GameSnapshot& moment) {
+    RestoreGameSnapshot(&moment);
+    ClearScreen();
+    DrawBlocksAndSpawn();
+    DrawBackTiles();
+    DrawGoalTiles();
+    DrawClockTiles();
+    DrawBlock2Tiles();
+    FlipScreen();
+}
+
+void WorldFrame(const GameSnapshot& moment) {
+    RestoreGameSnapshot(&moment);
+    UpdateWorld();
     FlipScreen();
 }
 
@@ -90,17 +135,37 @@ int main(int argc, char** argv) {
         BusyFrame(moment);
     }
 
-    std::vector<double> floorUs, busyUs;
-    floorUs.reserve(o.frames);
-    busyUs.reserve(o.frames);
-    for (int i = 0; i < o.frames; ++i) {
+    std::vector<double> floorUs, busyUs, scrollUs, tilesUs, worldUs, stillUs;
+    for (std::vector<double>* v : {&floorUs, &busyUs, &scrollUs, &tilesUs, &worldUs, &stillUs}) v->reserve(3 * o.frames);
+    // Each kind of frame after a floor frame, whose clear leaves nothing of
+    // the last frame's tiles on the back screen: every frame below puts
+    // down its whole grid.
+    auto afterFloor = [&](std::vector<double>* into, auto frame) {
         double t0 = ThreadCpuSeconds();
         FloorFrame();
         double t1 = ThreadCpuSeconds();
-        BusyFrame(moment);
+        frame();
         double t2 = ThreadCpuSeconds();
         floorUs.push_back((t1 - t0) * 1e6);
-        busyUs.push_back((t2 - t1) * 1e6);
+        into->push_back((t2 - t1) * 1e6);
+    };
+    for (int i = 0; i < o.frames; ++i) {
+        afterFloor(&busyUs, [&] { BusyFrame(moment); });
+        afterFloor(&tilesUs, [&] { TilesFrame(moment); });
+        afterFloor(&worldUs, [&] { WorldFrame(moment); });
+    }
+    // Running right 7 px a frame: a column of new tiles every seven frames.
+    // Back to the start every 100 frames, so the run stays within the part
+    // of the stage the moment was set up in.
+    for (int i = 0; i < o.frames; ++i)
+        afterFloor(&scrollUs, [&] { ScrolledFrame(moment, static_cast<float>(SCROLL_STEP * (i % SCROLL_FRAMES + 1))); });
+    // Standing still, frame after frame as the game runs them: the grid is
+    // still on the back screen and only what was drawn over it is put back.
+    for (int i = 0; i < o.frames; ++i) {
+        double t0 = ThreadCpuSeconds();
+        ClearScreen();  // the frame loop's own clear, before the world frame's
+        BusyFrame(moment);
+        stillUs.push_back((ThreadCpuSeconds() - t0) * 1e6);
     }
     if (o.shot) SaveShot(o.shot);
 
@@ -111,9 +176,27 @@ int main(int argc, char** argv) {
     printf("  busy play frame:          median %8.1f  mean %8.1f  p90 %8.1f\n", busyMedian, Mean(busyUs),
            Percentile(busyUs, 0.9));
     printf("  ratio busy / floor (medians): %.2f\n", floorMedian > 0 ? busyMedian / floorMedian : 0);
+    double tilesMedian = Percentile(tilesUs, 0.5), worldMedian = Percentile(worldUs, 0.5);
+    printf("  breakdown of the busy frame (medians of frames drawn that far):\n");
+    printf("    tiles + present:              %8.1f  (tiles add %+.1f to the floor)\n", tilesMedian,
+           tilesMedian - floorMedian);
+    printf("    + player, shots, enemies:     %8.1f  (actors add %+.1f)\n", worldMedian, worldMedian - tilesMedian);
+    printf("    + HUD texts, band, numeral:   %8.1f  (HUD adds %+.1f)\n", busyMedian, busyMedian - worldMedian);
+    double scrollMedian = Percentile(scrollUs, 0.5), scrollMean = Mean(scrollUs);
+    printf("  busy, running right 7 px/frame: median %8.1f  mean %8.1f  p90 %8.1f  (ratio %.2f)\n", scrollMedian,
+           scrollMean, Percentile(scrollUs, 0.9), floorMedian > 0 ? scrollMedian / floorMedian : 0);
+    double stillMedian = Percentile(stillUs, 0.5);
+    printf("  busy, standing still frame after frame: median %8.1f  (ratio %.2f)\n", stillMedian,
+           floorMedian > 0 ? stillMedian / floorMedian : 0);
+    PrintResult("tiles_us", tilesMedian);
+    PrintResult("world_us", worldMedian);
     PrintResult("floor_us", floorMedian);
     PrintResult("busy_us", busyMedian);
     PrintResult("ratio", floorMedian > 0 ? busyMedian / floorMedian : 0);
+    PrintResult("scroll_us", scrollMedian);
+    PrintResult("scroll_ratio", floorMedian > 0 ? scrollMedian / floorMedian : 0);
+    PrintResult("still_us", stillMedian);
+    PrintResult("still_ratio", floorMedian > 0 ? stillMedian / floorMedian : 0);
     EndLibrary();
     return 0;
 }

@@ -63,6 +63,7 @@ int Child(const char* argv0) {
         fprintf(stderr, "bench_startup: the title never showed\n");
         return 1;
     }
+    SdlSoundVoicesPlaying(0);  // the sounds loading behind the title: their whole time
     printf("renderer %s\n", SdlRendererName());
     printf("PHASE total %.3f\n", (titleShownAt - spawnedAt) * 1e3);
     printf("PHASE exec+libraries %.3f\n", (mainAt - spawnedAt) * 1e3);
@@ -216,6 +217,8 @@ void ReportVariant(const Variant& v) {
     std::string key = "." + v.key;
     PrintResult(("startup_median_ms" + key).c_str(), Percentile(totals, 0.5));
     PrintResultText(("startup_renderer" + key).c_str(), v.renderer.c_str());
+    // What holds the title back: calls made on the main thread only.
+    std::stable_partition(order, order + PROBE_BUCKETS, [](int b) { return ProbeOnMainThread(b); });
     char line[256];
     snprintf(line, sizeof line, "%s %.0f ms, then %s %.0f ms", PROBE_NAMES[order[0]], medians[order[0]],
              PROBE_NAMES[order[1]], medians[order[1]]);

@@ -27,7 +27,7 @@ const char* const PROBE_NAMES[PROBE_BUCKETS] = {
     "PNG decoding (36 pictures, 5 strips)",
     "texture creation",
     "WAV decode check (13 sounds)",
-    "WAV load into the mixer (13 sounds)",
+    "WAV load into the mixer (13 sounds; on its own thread)",
     "fontconfig (config, caches, matching)",
     "font opening (TrueType)",
     "text rasterising",
@@ -37,7 +37,10 @@ namespace {
 
 double seconds[PROBE_BUCKETS];
 int calls[PROBE_BUCKETS];
-int depth;
+// Per thread: the platform loads sounds on a thread of its own, whose
+// calls must neither hide the main thread's nor be hidden by them.
+thread_local int depth;
+SDL_SpinLock sumLock;
 void (*presentHook)(double);
 int presentBucket = PROBE_VSYNC_PROBE;
 
@@ -60,8 +63,11 @@ auto Timed(int bucket, Fn fn, Args... args) -> decltype(fn(args...)) {
         ~Scope() {
             --depth;
             if (outer) {
-                seconds[bucket] += WallSeconds() - start;
+                double spent = WallSeconds() - start;
+                SDL_AtomicLock(&sumLock);
+                seconds[bucket] += spent;
                 ++calls[bucket];
+                SDL_AtomicUnlock(&sumLock);
             }
         }
     } scope = {bucket, WallSeconds(), depth == 0};
@@ -74,6 +80,7 @@ auto Timed(int bucket, Fn fn, Args... args) -> decltype(fn(args...)) {
 }  // namespace
 
 double ProbeSeconds(int bucket) { return seconds[bucket]; }
+bool ProbeOnMainThread(int bucket) { return bucket != PROBE_WAV_MIXER; }
 int ProbeCalls(int bucket) { return calls[bucket]; }
 void SetPresentHook(void (*hook)(double)) { presentHook = hook; }
 void ProbeStartUpDone(void) { presentBucket = PROBE_PRESENT; }

@@ -15,7 +15,7 @@ enum ProbeBucket {
     PROBE_PNG,           // IMG_Load_RW: decoding the pictures
     PROBE_TEXTURE,       // SDL_CreateTextureFromSurface
     PROBE_WAV_CHECK,     // SDL_LoadWAV_RW: the check that a sound decodes
-    PROBE_WAV_MIXER,     // Mix_LoadWAV_RW: the mixer's own load
+    PROBE_WAV_MIXER,     // Mix_LoadWAV_RW: the mixer's own load, on the platform's loader thread
     PROBE_FONTCONFIG,    // FcConfigSubstitute, FcFontMatch (config and caches)
     PROBE_FONT_OPEN,     // TTF_Init, TTF_OpenFontIndex, TTF_SetFontSize
     PROBE_TEXT,          // TTF_RenderUTF8_*: rasterising text
@@ -25,6 +25,8 @@ enum ProbeBucket {
 extern const char* const PROBE_NAMES[PROBE_BUCKETS];
 
 double ProbeSeconds(int bucket);
+// False for the calls the platform makes on a thread of its own.
+bool ProbeOnMainThread(int bucket);
 int ProbeCalls(int bucket);
 
 // Called after each real presentation, with its time.

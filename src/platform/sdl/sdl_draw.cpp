@@ -21,13 +21,25 @@ int DrawImageEx(int x, int y, double centreX, double centreY, double scale, doub
     const SdlImage* img = SdlFindImage(handle);
     if (!r || !img) return -1;
     if (img->cell.w == 0 || img->cell.h == 0) return 0;
-    SdlMarkChanged();
-    SetBlend(img->texture, transparent);
-    SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    if (scale == 1.0 && angle == 0.0 && centreX == 0.0 && centreY == 0.0) {
-        SDL_Rect dst = {x, y, img->cell.w, img->cell.h};
-        return SDL_RenderCopyEx(r, img->texture, &img->cell, &dst, 0.0, nullptr, flip) == 0 ? 0 : -1;
+    bool plain = scale == 1.0 && angle == 0.0 && centreX == 0.0 && centreY == 0.0;
+    if (plain && !mirror && SdlTileLayerTake(img, handle, x, y)) {
+        SdlMarkChanged();
+        return 0;
     }
+    SetBlend(img->texture, transparent && !img->opaque);
+    SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (plain) {
+        // Blended, only the visible part need be drawn; mirrored, it lands
+        // mirrored within the cell's rectangle.
+        SDL_Rect src = transparent && !img->opaque ? img->visible : img->cell;
+        if (src.w == 0 || src.h == 0) return 0;
+        int left = mirror ? img->cell.x + img->cell.w - (src.x + src.w) : src.x - img->cell.x;
+        SDL_Rect dst = {x + left, y + src.y - img->cell.y, src.w, src.h};
+        SdlBeginDraw(&dst);
+        if (!mirror) return SDL_RenderCopy(r, img->texture, &src, &dst) == 0 ? 0 : -1;
+        return SDL_RenderCopyEx(r, img->texture, &src, &dst, 0.0, nullptr, flip) == 0 ? 0 : -1;
+    }
+    SdlBeginDraw(nullptr);
     SDL_FRect dst = {static_cast<float>(x - centreX * scale), static_cast<float>(y - centreY * scale),
                      static_cast<float>(img->cell.w * scale), static_cast<float>(img->cell.h * scale)};
     SDL_FPoint pivot = {static_cast<float>(centreX * scale), static_cast<float>(centreY * scale)};
@@ -43,10 +55,10 @@ int FillBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
     SDL_Renderer* r = SdlRenderer();
     if (!r) return -1;
     if (x2 <= x1 || y2 <= y1) return 0;
-    SdlMarkChanged();
+    SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};
+    SdlBeginDraw(&box);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 255);
-    SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};
     int rc = filled ? SDL_RenderFillRect(r, &box) : SDL_RenderDrawRect(r, &box);
     return rc == 0 ? 0 : -1;
 }

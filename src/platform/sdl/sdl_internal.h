@@ -9,6 +9,7 @@ const int BACK_SCREEN_HEIGHT = 600;
 
 // sdl_video.cpp
 SDL_Renderer* SdlRenderer(void);          // null before StartLibrary
+SDL_Texture* SdlBackScreen(void);
 int SdlIsClosed(void);
 void SdlMarkClosed(void);
 void SdlToggleFullscreen(void);
@@ -16,6 +17,9 @@ void SdlApplyScaling(void);               // after the window changed size
 // Something was drawn on the back screen, or the window lost its picture:
 // the next FlipScreen must really present.
 void SdlMarkChanged(void);
+// About to draw on the back screen within `area` (null: somewhere not
+// known): settles the tile layer, marks the screen changed.
+void SdlBeginDraw(const SDL_Rect* area);
 
 // sdl_signals.cpp: a quit signal arrived; before the window is up the
 // watcher ends the process itself.
@@ -57,9 +61,26 @@ int SdlGameScanCode(SDL_Scancode code);
 struct SdlImage {
     SDL_Texture* texture;
     SDL_Rect cell;                        // the part of the texture it shows
+    int opaque;                           // no pixel of the cell is see-through
+    // The part of the cell with any pixel not wholly transparent: drawn
+    // with transparency, the rest would change nothing.
+    SDL_Rect visible;
 };
 const SdlImage* SdlFindImage(int handle); // null for a bad handle
 void SdlImagesShutdown(void);
+
+// sdl_tile_layer.cpp: the map's tiles drawn from a cache.
+void SdlTileLayerClear(void);             // ClearScreen: the clear may wait
+// Takes an opaque grid cell drawn on a freshly cleared screen: 1 when
+// collected (the caller draws nothing), 0 when the caller must draw it.
+int SdlTileLayerTake(const SdlImage* img, int handle, int x, int y);
+// Before anything else draws on the back screen or reads it: the pending
+// clear and the collected tiles are put on it.
+void SdlTileLayerSettle(void);
+// What was drawn on the back screen since, so the same grid next frame
+// need only be put back there (null: anywhere).
+void SdlTileLayerDrawnOn(const SDL_Rect* area);
+void SdlTileLayerShutdown(void);          // before the renderer goes
 
 // sdl_text.cpp
 void SdlTextShutdown(void);

@@ -5,6 +5,9 @@
 // Copies the back screen, 800 x 600 pixels of 0xAARRGGBB, row by row.
 int SdlReadBackScreen(unsigned* argb800x600);
 
+// The tile layer's cache, on unless a test turns it off to compare.
+void SdlSetTileLayerCache(int on);
+
 int SdlVsyncKept(void);
 double SdlMeasuredRefreshHz(void);          // 0 when not measured
 int SdlIsFullscreen(void);

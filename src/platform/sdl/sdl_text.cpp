@@ -163,18 +163,19 @@ int DrawLine(int fontId, const FontRecord* f, int x, int y, const char* text, un
     SDL_Renderer* r = SdlRenderer();
     if (!r || !f || !f->font) return -1;
     if (!text[0]) return 0;
-    SdlMarkChanged();
     color &= 0xFFFFFF;
     if (strlen(text) < TEXT_KEY_BYTES) {
         TextEntry* e = CachedText(fontId, *f, color, text);
         if (!e) return -1;
         SDL_Rect dst = {x, y, e->w, e->h};
+        SdlBeginDraw(&dst);
         return SDL_RenderCopy(r, e->texture, nullptr, &dst) == 0 ? 0 : -1;
     }
     int w = 0, h = 0;
     SDL_Texture* t = Rasterise(*f, color, text, &w, &h);
     if (!t) return -1;
     SDL_Rect dst = {x, y, w, h};
+    SdlBeginDraw(&dst);
     int rc = SDL_RenderCopy(r, t, nullptr, &dst);
     SDL_DestroyTexture(t);
     return rc == 0 ? 0 : -1;

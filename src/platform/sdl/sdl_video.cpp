@@ -109,13 +109,26 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return nullptr;
 }
 
+// SDL's software renderer draws into the window's own surface, and that
+// can wait for the display only when SDL backs it with an accelerated
+// texture; otherwise its vsync flag promises nothing.
+bool PresentCannotWait(const SDL_RendererInfo& info) {
+    return SDL_strcmp(info.name, "software") == 0 &&
+           !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+}
+
 // Presents a few blank frames and times them: vsync stays on only when the
-// display really runs at 60 Hz.
+// display really runs at 60 Hz. Where a present cannot wait for the
+// display there is nothing to measure, and start-up is spared the frames.
 void DecideVsync() {
     SDL_RendererInfo info;
     video.vsync = 0;
     video.measuredHz = 0;
     if (SDL_GetRendererInfo(video.renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) return;
+    if (PresentCannotWait(info)) {
+        SDL_RenderSetVSync(video.renderer, 0);
+        return;
+    }
     SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
     Uint64 start = 0;
     for (int i = 0; i < VSYNC_WARMUP_PRESENTS + VSYNC_MEASURED_PRESENTS; ++i) {
@@ -133,6 +146,7 @@ void DecideVsync() {
 }
 
 void Present() {
+    SdlTileLayerSettle();
     SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
     SDL_SetRenderTarget(video.renderer, nullptr);
     SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
@@ -177,6 +191,7 @@ bool InvisibleDriver() {
 bool InvisibleDriverByAccident() { return !SDL_getenv("SDL_VIDEODRIVER") && InvisibleDriver(); }
 
 void Teardown() {
+    SdlTileLayerShutdown();
     if (video.back) SDL_DestroyTexture(video.back);
     if (video.renderer) SDL_DestroyRenderer(video.renderer);
     if (video.window) SDL_DestroyWindow(video.window);
@@ -333,8 +348,7 @@ void SelectBackScreen(void) {
 int ClearScreen(void) {
     if (!video.started) return -1;
     video.changed = 1;
-    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(video.renderer);
+    SdlTileLayerClear();
     return 0;
 }
 
@@ -353,9 +367,15 @@ int FlipScreen(void) {
 // ---- for the other files ----
 
 SDL_Renderer* SdlRenderer(void) { return video.started ? video.renderer : nullptr; }
+SDL_Texture* SdlBackScreen(void) { return video.back; }
 int SdlIsClosed(void) { return video.closed; }
 void SdlMarkClosed(void) { video.closed = 1; }
 void SdlMarkChanged(void) { video.changed = 1; }
+void SdlBeginDraw(const SDL_Rect* area) {
+    SdlTileLayerSettle();
+    SdlTileLayerDrawnOn(area);
+    video.changed = 1;
+}
 
 void SdlToggleFullscreen(void) {
     if (!video.started) return;
@@ -391,6 +411,7 @@ void SdlApplyScaling(void) {
 
 int SdlReadBackScreen(unsigned* argb) {
     if (!video.started) return -1;
+    SdlTileLayerSettle();
     SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
     SDL_SetRenderTarget(video.renderer, video.back);
     int rc = SDL_RenderReadPixels(video.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb,

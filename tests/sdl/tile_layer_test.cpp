@@ -1,0 +1,157 @@
+// The map's tiles come from a cache of columns: scrolled, changed,
+// overdrawn and cut at the map's end, the picture must be the one drawing
+// each tile gives.
+#include <string>
+#include <vector>
+
+#include "sdl_test_support.h"
+
+namespace {
+
+const int TILE = 50;
+const int KINDS = 4;
+const int MAP_COLUMNS = 24;
+const int ROWS = 12;
+const int WINDOW = 17;
+
+// Every pixel of every tile picture is its own colour, so a pixel on the
+// screen tells which tile, and which pixel of it, was drawn there.
+unsigned TilePixel(int kind, int x, int y) {
+    return 0xFF000000u | unsigned(0x30 + kind * 40) << 16 | unsigned(x * 5) << 8 | unsigned(y * 5);
+}
+
+struct Fixture {
+    int tiles[KINDS];
+    int sprite;  // partly see-through, drawn over the tiles
+    char map[ROWS][MAP_COLUMNS];  // '0'..'3' a tile kind, anything else nothing
+};
+
+void LoadFixture(const std::string& folder, Fixture* f) {
+    for (int k = 0; k < KINDS; ++k) {
+        std::vector<unsigned> px(TILE * TILE);
+        for (int y = 0; y < TILE; ++y)
+            for (int x = 0; x < TILE; ++x) px[y * TILE + x] = TilePixel(k, x, y);
+        std::string name = "tile" + std::to_string(k) + ".png";
+        WritePng(folder + "/" + name, TILE, TILE, px.data());
+        f->tiles[k] = LoadImage(name.c_str(), 0);
+        ASSERT_GE(f->tiles[k], 0) << PlatformError();
+    }
+    std::vector<unsigned> px(TILE * TILE, 0);
+    for (int y = 10; y < 40; ++y)
+        for (int x = 5; x < 45; ++x) px[y * TILE + x] = (x + y) % 3 ? 0xFFEEDD11u : 0x80FF00FFu;
+    WritePng(folder + "/sprite.png", TILE, TILE, px.data());
+    f->sprite = LoadImage("sprite.png", 0);
+    ASSERT_GE(f->sprite, 0) << PlatformError();
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c < MAP_COLUMNS; ++c) f->map[r][c] = "0123x0"[(r * 7 + c * 3 + r * c) % 6];
+}
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// One frame as the game draws it: a clear, then one pass per tile kind
+// over the 17 visible columns.
+void DrawFrame(const Fixture& f, int camera, int mapLength) {
+    ClearScreen();
+    int first = camera / TILE;  // toward zero, as the game's window does
+    int x0 = -(camera % TILE);
+    for (int kind = 0; kind < KINDS; ++kind)
+        for (int r = 0; r < ROWS; ++r)
+            for (int i = 0; i < WINDOW; ++i) {
+                int c = first + i;
+                if (c >= mapLength) break;
+                if (c >= 0 && f.map[r][c] == '0' + kind) DrawImage(x0 + TILE * i, TILE * r, f.tiles[kind], 1);
+            }
+}
+
+// What the tiles alone must show at (x, y).
+unsigned ExpectedTile(const Fixture& f, int camera, int mapLength, int x, int y) {
+    int first = camera / TILE;
+    int x0 = -(camera % TILE);
+    int i = FloorDiv(x - x0, TILE);
+    int c = first + i;
+    char cell = c >= 0 && c < mapLength ? f.map[y / TILE][c] : 'x';
+    if (cell < '0' || cell >= '0' + KINDS) return 0;
+    return TilePixel(cell - '0', x - x0 - TILE * i, y % TILE) & 0xFFFFFF;
+}
+
+struct Step {
+    int camera;
+    int mapLength;
+    int changeRow, changeColumn;  // a cell turned to '0' before the frame (-1: none)
+    int extras;  // 1: a sprite, tiles off the grid and drawn late, a box, a text; 2: also a scaled sprite
+};
+
+// Standing still, the grid stays on the back screen and only what was
+// drawn over it is put back: steps at one camera take turns with extras.
+const Step STEPS[] = {
+    {0, MAP_COLUMNS, -1, -1, 0},  {7, MAP_COLUMNS, -1, -1, 0},   {7, MAP_COLUMNS, -1, -1, 1},
+    {7, MAP_COLUMNS, -1, -1, 0},  {7, MAP_COLUMNS, -1, -1, 2},   {7, MAP_COLUMNS, -1, -1, 1},
+    {7, MAP_COLUMNS, -1, -1, 0},  {7, MAP_COLUMNS, 8, 10, 1},    {7, MAP_COLUMNS, -1, -1, 0},
+    {49, MAP_COLUMNS, 3, 2, 0},   {50, MAP_COLUMNS, -1, -1, 0},  {51, MAP_COLUMNS, 5, 17, 1},
+    {99, MAP_COLUMNS, -1, -1, 0}, {130, MAP_COLUMNS, -1, -1, 0}, {175, MAP_COLUMNS, 0, 4, 0},
+    {160, MAP_COLUMNS, -1, -1, 2}, {-30, MAP_COLUMNS, -1, -1, 0}, {-60, MAP_COLUMNS, -1, -1, 0},
+    {0, 10, -1, -1, 0},           {330, 20, -1, -1, 0},          {331, 20, 7, 19, 1},
+    {331, 20, -1, -1, 0},         {0, MAP_COLUMNS, -1, -1, 0},
+};
+
+void DrawExtras(const Fixture& f, int camera, int level) {
+    DrawImage(-(camera % TILE) + TILE * 5 + 20, 150, f.tiles[3], 1);  // on a row, off the columns
+    DrawImage(123, 77, f.sprite, 1);
+    DrawImage(13, 27, f.tiles[1], 1);                              // opaque, but off the grid
+    DrawImage(-(camera % TILE) + TILE * 3, 100, f.tiles[2], 1);    // on the grid, after a sprite
+    FillBox(400, 300, 420, 310, 0x123456, 1);
+    if (level == 2) DrawImageEx(300, 400, 0.0, 0.0, 2.0, 0.0, f.sprite, 1, 1);  // scaled: the layer is not told where
+    DrawFormattedText(30, 450, 0xFFFFFF, "%d", camera);
+}
+
+// Runs every step and keeps each frame's picture.
+std::vector<std::vector<unsigned>> RunSteps(Fixture f, std::vector<unsigned>* screen,
+                                            void (*read)(std::vector<unsigned>*)) {
+    std::vector<std::vector<unsigned>> frames;
+    int n = 0;
+    for (const Step& s : STEPS) {
+        if (s.changeRow >= 0) f.map[s.changeRow][s.changeColumn] = '0';
+        DrawFrame(f, s.camera, s.mapLength);
+        if (s.extras) DrawExtras(f, s.camera, s.extras);
+        if (++n % 4 == 0) FlipScreen();  // the presentation puts the tiles down too
+        read(screen);
+        frames.push_back(*screen);
+    }
+    return frames;
+}
+
+}  // namespace
+
+TEST_F(SdlTest, CachedTilesShowWhatDrawingEachTileShows) {
+    Fixture f;
+    LoadFixture(folder, &f);
+    ASSERT_FALSE(HasFatalFailure());
+    auto read = [](std::vector<unsigned>* out) {
+        out->resize(800 * 600);
+        ASSERT_EQ(SdlReadBackScreen(out->data()), 0);
+    };
+
+    std::vector<unsigned> screen;
+    std::vector<std::vector<unsigned>> cached = RunSteps(f, &screen, read);
+    // The tiles, where nothing was drawn over them, against the map itself.
+    Fixture changing = f;
+    for (size_t n = 0; n < cached.size(); ++n) {
+        const Step& s = STEPS[n];
+        if (s.changeRow >= 0) changing.map[s.changeRow][s.changeColumn] = '0';
+        int wrong = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                if (s.extras && y >= 20 && y < 520 && x < 430) continue;  // under the extras
+                unsigned want = ExpectedTile(changing, s.camera, s.mapLength, x, y);
+                if ((cached[n][y * 800 + x] & 0xFFFFFF) != want && wrong++ < 3)
+                    ADD_FAILURE() << "step " << n << " (camera " << s.camera << ") pixel " << x << "," << y;
+            }
+        EXPECT_EQ(wrong, 0) << "step " << n;
+    }
+
+    // Everything, extras included, against the tiles drawn one by one.
+    SdlSetTileLayerCache(0);
+    std::vector<std::vector<unsigned>> direct = RunSteps(f, &screen, read);
+    SdlSetTileLayerCache(1);
+    for (size_t n = 0; n < cached.size(); ++n) EXPECT_TRUE(cached[n] == direct[n]) << "step " << n;
+}
