@@ -14,10 +14,11 @@ BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 OUT=$ROOT/docs/screenshots
 STAGE=6
 # How long the player runs right, jumping and firing; of the pictures taken
-# after the first SKIP_MS (the stage's left wall) the busiest, the fewest
-# sky pixels, is kept.
-RUN_MS=7000
-SKIP_MS=2500
+# after the first SKIP_MS the busiest, the fewest sky pixels, is kept. The
+# stage's first walkers reach a player who runs on blindly within seconds,
+# so the run is short.
+RUN_MS=4000
+SKIP_MS=600
 WORK=$(mktemp -d)
 GAME=$BUILD/tovak-action
 CLOSE_WINDOW=$BUILD/tests/e2e/e2e_close_window
