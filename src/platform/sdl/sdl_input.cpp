@@ -126,7 +126,10 @@ void SdlInputDeviceAdded(int deviceIndex) {
 void SdlInputDeviceRemoved(SDL_JoystickID instance) {
     if (!pad.joystick || instance != pad.instance) return;
     ClosePad();
-    // Another pad already plugged in takes over.
+    SdlInputTakeFirstPad();  // another pad already plugged in takes over
+}
+
+void SdlInputTakeFirstPad(void) {
     for (int i = 0; i < SDL_NumJoysticks() && !pad.joystick; ++i) SdlInputDeviceAdded(i);
 }
 

@@ -51,6 +51,7 @@ void SdlInputKey(SDL_Scancode code, int down);
 void SdlInputReleaseAllKeys(void);
 void SdlInputDeviceAdded(int deviceIndex);
 void SdlInputDeviceRemoved(SDL_JoystickID instance);
+void SdlInputTakeFirstPad(void);          // when no pad is open yet
 int SdlInputPadBits(void);
 int SdlInputAnyDown(void);                // a key or a pad button
 

@@ -182,6 +182,7 @@ void OpenPad(int index, SDL_GameController** controllers, SDL_Joystick** sticks,
 bool OpenWindow(Prompt* p, const char* caption) {
     p->window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PROMPT_W, PROMPT_H, 0);
     if (!p->window) return false;
+    SdlSetWindowIcon(p->window);
     // A few shapes and two lines of text: the software renderer starts at
     // once everywhere.
     p->renderer = SDL_CreateRenderer(p->window, -1, SDL_RENDERER_SOFTWARE);

@@ -320,8 +320,8 @@ int StartLibrary(void) {
     SDL_SetRenderTarget(video.renderer, video.back);
     ClearScreen();
     SdlInputReset();
-    // A pad announced while a start-up prompt was up was taken by it.
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) SdlInputDeviceAdded(i);
+    // The start-up prompt may have eaten a pad's arrival: take one now.
+    SdlInputTakeFirstPad();
     SdlSoundStartup();
     SdlSetWindowUp(1);
     return 0;
