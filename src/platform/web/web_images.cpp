@@ -35,31 +35,31 @@ EM_JS(void, JsFillBox, (int x, int y, int w, int h, unsigned color, int filled),
 
 bool NotStarted(const char* file) {
     if (WebStarted()) return false;
-    WebSetError("%s: cannot load before the library is started", file);
+    SetPlatformError("%s: cannot load before the library is started", file);
     return true;
 }
 
 bool RoomFor(const char* file, int count) {
     if (imageCount + count <= MAX_IMAGES) return true;
-    WebSetError("%s: too many pictures (at most %d)", file, MAX_IMAGES);
+    SetPlatformError("%s: too many pictures (at most %d)", file, MAX_IMAGES);
     return false;
 }
 
 // Checks the file as the native game does, then has the browser decode it.
 int Decode(const char* file, int* width, int* height) {
     std::string bytes;
-    if (!WebReadWholeFile(file, &bytes)) return -1;
+    if (!ReadWholeFile(file, &bytes)) return -1;
     char path[1200];
-    WebResolvePath(file, path, sizeof path);
+    ResolveGamePath(file, path, sizeof path);
     char why[200];
     if (!WebPngChunksWhole(bytes, why, sizeof why)) {
-        WebSetError("%s: %s", path, why);
+        SetPlatformError("%s: %s", path, why);
         return -1;
     }
     int size[2] = {0, 0};
     int picture = JsDecodePicture(bytes.data(), static_cast<int>(bytes.size()), size, path);
     if (picture < 0) {
-        WebSetError("%s: not a picture that can be decoded (the browser refused it)", path);
+        SetPlatformError("%s: not a picture that can be decoded (the browser refused it)", path);
         return -1;
     }
     *width = size[0];
@@ -85,7 +85,7 @@ int LoadImageStrip(const char* file, int total, int across, int, int cellWidth, 
                    int) {
     if (NotStarted(file)) return -1;
     if (total < 1 || across < 1 || cellWidth < 1 || cellHeight < 1) {
-        WebSetError("%s: bad strip layout (%d cells, %d across, %d x %d)", file, total, across, cellWidth,
+        SetPlatformError("%s: bad strip layout (%d cells, %d across, %d x %d)", file, total, across, cellWidth,
                     cellHeight);
         return -1;
     }
@@ -96,8 +96,8 @@ int LoadImageStrip(const char* file, int total, int across, int, int cellWidth, 
     // A strip exactly one cell wide is refused natively too.
     if (w <= cellWidth) {
         char path[1200];
-        WebResolvePath(file, path, sizeof path);
-        WebSetError("%s: picture is %d px wide, too narrow for a strip of %d px cells", path, w, cellWidth);
+        ResolveGamePath(file, path, sizeof path);
+        SetPlatformError("%s: picture is %d px wide, too narrow for a strip of %d px cells", path, w, cellWidth);
         return -1;
     }
     // A cell wholly outside the picture is empty and draws nothing.

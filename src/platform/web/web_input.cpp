@@ -50,7 +50,7 @@ int GetAllKeyStates(char* keys256) {
 
 int ReadPad(int inputType) {
     int bits = 0;
-    if (inputType & 0x1000) bits |= WebPadBitsFromKeys(keys);
+    if (inputType & 0x1000) bits |= PadBitsFromKeys(keys);
     if (inputType & 0xFFF) bits |= padBits;
     return bits;
 }

@@ -4,16 +4,10 @@
 #pragma once
 #include <string>
 
+#include "platform/common/platform_files.h"
+
 const int BACK_SCREEN_WIDTH = 800;
 const int BACK_SCREEN_HEIGHT = 600;
-
-// web_files.cpp
-void WebSetError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void WebResolvePath(const char* gamePath, char* out, int outSize);
-// The whole file, or false with the reason recorded.
-bool WebReadWholeFile(const char* gamePath, std::string* bytes);
-int WebPadBitsFromKeys(const char* keys256);
-void WebCloseAllTextFiles(void);
 
 // web_checks.cpp: the same refusals as the native game, before the
 // browser is handed the bytes.

@@ -30,22 +30,22 @@ EM_JS(void, JsStopSound, (int sound), { Module.page.stopSound(sound); });
 
 int LoadSound(const char* file, int voices, int) {
     std::string bytes;
-    if (!WebReadWholeFile(file, &bytes)) return -1;
+    if (!ReadWholeFile(file, &bytes)) return -1;
     char path[1200];
-    WebResolvePath(file, path, sizeof path);
+    ResolveGamePath(file, path, sizeof path);
     char why[200];
     if (!WebWavUsable(bytes, why, sizeof why)) {
-        WebSetError("%s: %s", path, why);
+        SetPlatformError("%s: %s", path, why);
         return -1;
     }
     if (soundCount >= MAX_SOUNDS) {
-        WebSetError("%s: too many sounds (at most %d)", file, MAX_SOUNDS);
+        SetPlatformError("%s: too many sounds (at most %d)", file, MAX_SOUNDS);
         return -1;
     }
     int n = voices < 1 ? DEFAULT_VOICES : (voices > MAX_VOICES ? MAX_VOICES : voices);
     int sound = JsDecodeSound(bytes.data(), static_cast<int>(bytes.size()), n, path);
     if (sound != soundCount) {
-        WebSetError("%s: not a WAV sound that can be decoded (the browser refused it)", path);
+        SetPlatformError("%s: not a WAV sound that can be decoded (the browser refused it)", path);
         return -1;
     }
     return soundCount++;

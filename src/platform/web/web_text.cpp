@@ -39,7 +39,7 @@ int DrawLine(int x, int y, const char* text, unsigned color, int size, int smoot
 // edge); -1 takes the default, smooth.
 int CreateFontHandle(const char* face, int size, int, int fontType, int, int, int, int) {
     if (fontCount >= MAX_FONTS) {
-        WebSetError("%s: too many fonts (at most %d)", face ? face : "", MAX_FONTS);
+        SetPlatformError("%s: too many fonts (at most %d)", face ? face : "", MAX_FONTS);
         return -1;
     }
     fonts[fontCount].size = size > 0 ? size : DEFAULT_FONT_SIZE;

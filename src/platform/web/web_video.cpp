@@ -52,7 +52,7 @@ void ShowNotice(const char* caption, const char* text) { JsAsk(caption, text, 0)
 int StartLibrary(void) {
     if (started) return 0;
     if (JsStart(settings.windowed) != 0) {
-        WebSetError("browser: cannot draw on the page's canvas");
+        SetPlatformError("browser: cannot draw on the page's canvas");
         return -1;
     }
     started = 1;
@@ -61,7 +61,7 @@ int StartLibrary(void) {
 }
 
 void EndLibrary(void) {
-    WebCloseAllTextFiles();
+    CloseAllTextFiles();
     started = 0;
 }
 
