@@ -175,6 +175,16 @@ own_prompt_fullscreen() {
     close_and_expect_exit alt+F4
 }
 
+# still_running PID: true while PID is a live process. A killed process
+# whose parent has gone waits as a zombie until the system collects it;
+# it no longer runs, so it does not count.
+still_running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+gone() { ! still_running "$1"; }
+
 # signal_and_expect_exit SIGNAL BOX: sends SIGNAL and checks that the game
 # ends with status 0 within a second, taking BOX (a start-up box's caption,
 # or empty) and every child process with it.
@@ -191,7 +201,7 @@ signal_and_expect_exit() {
         poll 1 no_window_named "$box" || die "box '$box' still on screen after SIG$sig"
     fi
     for child in $children; do
-        poll 1 bash -c "! kill -0 $child 2>/dev/null" || die "child process $child outlived the game"
+        poll 1 gone "$child" || die "child process $child outlived the game"
     done
     local where="in play"
     [ -z "$box" ] || where="during '$box'"

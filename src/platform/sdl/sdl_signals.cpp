@@ -8,6 +8,8 @@
 #include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -72,6 +74,18 @@ void KillDescendants() {
     }
 }
 
+// Waits (at most a second) until every child killed above is reaped. Left
+// to the system, an orphan's exit may be collected late, and whoever looks
+// meanwhile sees the box's process still there.
+void ReapChildren() {
+    const timespec pause = {0, 5 * 1000 * 1000};
+    for (int tries = 0; tries < 200; ++tries) {
+        pid_t done = waitpid(-1, nullptr, WNOHANG);
+        if (done < 0) return;  // no children left (or the main thread took the last)
+        if (done == 0) nanosleep(&pause, nullptr);
+    }
+}
+
 void* Watch(void*) {
     for (;;) {
         int sig = 0;
@@ -79,6 +93,7 @@ void* Watch(void*) {
         quitRequested = 1;
         if (!windowUp) {
             KillDescendants();
+            ReapChildren();
             _exit(0);
         }
     }
