@@ -20,21 +20,6 @@ TileWindow CurrentWindow() {
     return w;
 }
 
-// Hit points a spawned enemy starts with; kinds not listed keep what the
-// slot held, except the block enemy and a placed shot (below).
-int SpawnHitPoints(int kind, int previous) {
-    switch (kind) {
-    case KIND_WALKER: return 4;
-    case KIND_TURRET: return 10;
-    case KIND_WALKING_TURRET: return 50;
-    // A reused slot must not hand another enemy's hit points to these:
-    // one hit destroys them, as on a fresh load.
-    case KIND_BLOCK:
-    case KIND_ENEMY_SHOT: return 1;
-    default: return previous;
-    }
-}
-
 void Spawn(int row, int column) {
     int slot = FindFreeEnemySlot();
     if (slot == ENEMY_SLOTS) return;  // pool full: the marker waits for a free slot
@@ -64,6 +49,19 @@ void DrawTilesOf(char tile, int image) {
 }
 
 }  // namespace
+
+int SpawnHitPoints(int kind, int previous) {
+    switch (kind) {
+    case KIND_WALKER: return 4;
+    case KIND_TURRET: return 10;
+    case KIND_WALKING_TURRET: return 50;
+    // A reused slot must not hand another enemy's hit points to these:
+    // one hit destroys them, as on a fresh load.
+    case KIND_BLOCK:
+    case KIND_ENEMY_SHOT: return 1;
+    default: return previous;
+    }
+}
 
 void DrawBlocksAndSpawn(void) {
     TileWindow w = CurrentWindow();

@@ -4,6 +4,10 @@
 
 const int WINDOW_COLUMNS = 17;  // 850 px: always covers the 800 px screen
 
+// Hit points an enemy of `kind` starts with; kinds not listed keep what
+// the slot held (`previous`), except the block and a placed shot.
+int SpawnHitPoints(int kind, int previous);
+
 void DrawBlocksAndSpawn(void);
 void DrawBackTiles(void);
 void DrawGoalTiles(void);

@@ -52,6 +52,19 @@ TEST_F(StagecheckTest, ProvesAnOpenStageWithARunThatReplaysToTheClearScreen) {
     EXPECT_EQ(replay.output.find("\"scene\":8,"), std::string::npos);
 }
 
+TEST_F(StagecheckTest, ProvesAGateWhoseFoeMustBeShotDownOrWaitedOut) {
+    // A pit, then a passage one tile high with a walking turret (50 hit
+    // points) at its far end: it cannot be jumped in there. A search that
+    // sees no progress in a wave of shots or a wait spends far more than
+    // this budget here.
+    std::vector<Edit> gate = {{11, 11, '0'}, {11, 12, '0'}, {11, 13, '0'}, {10, 22, '7'}};
+    for (int r = 6; r <= 9; ++r)
+        for (int c = 15; c <= 22; ++c) gate.push_back({r, c, '3'});
+    std::string out = Check(StageBytes(StageRows(45, gate)), "--phases 1 --budget 50000");
+    EXPECT_EQ(last.status, 0) << out;
+    EXPECT_EQ(out.rfind("tiny.txt phase 0: ok, ", 0), 0u) << out;
+}
+
 TEST_F(StagecheckTest, SaysNoWhenAWallTooHighToJumpSealsTheStage) {
     // Five tiles, 250 px: a jump rises about 193.
     std::vector<Edit> wall;

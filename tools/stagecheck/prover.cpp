@@ -12,6 +12,7 @@
 #include "platform/fake/fake_platform.h"
 #include "stagecheck/snapshot_pack.h"
 #include "world/stage_map.h"
+#include "world/tile_passes.h"
 #include "world/tile_probe.h"
 
 namespace {
@@ -158,9 +159,48 @@ std::vector<unsigned> PathKeys(const Search& s, int node, int lastMacroPasses) {
     return keys;
 }
 
-double Priority(const Search& s, int passes, float x) {
+// A foe with a solid tile right above it stands in a passage too low to
+// jump over it: it can only be shot down or waited out of the way.
+bool UnderLowCeiling(float x, float y) {
+    int column = static_cast<int>(std::floor((x + 25.0f) / 50.0f));
+    int row = static_cast<int>(std::floor(y / 50.0f));
+    return IsSolidTile(row - 1, column) != 0;
+}
+
+bool IsFoe(int kind) {
+    return kind == KIND_WALKER || kind == KIND_TURRET || kind == KIND_WALKING_TURRET ||
+           kind == KIND_ENEMY_SHOT;
+}
+
+// Hit points of the foes ahead of the player that stand under a low
+// ceiling, live or still a marker (a wall of blocks needs only the one in
+// the way shot, so blocks are left out). They count as ground still to cover:
+// without that a wave of shots at one looks like no progress at all, and
+// the search drowns in the states around it. Foes in the open do not
+// count, so the search is as free as before to jump them.
+int BlockingHitPoints(void) {
+    int hp = 0;
+    for (int i = 0; i < ENEMY_SLOTS; ++i) {
+        const EnemySlot& e = EnemyPool[i];
+        if (e.active && IsFoe(e.kind) && e.hp > 0 && e.x > PlayerState.x &&
+            UnderLowCeiling(e.x, e.y))
+            hp += e.hp;
+    }
+    int first = static_cast<int>(std::floor(PlayerState.x / 50.0f)) + 1;
+    for (int r = 0; r < MAP_ROWS; ++r)
+        for (int c = first < 0 ? 0 : first; c < mapLength; ++c)
+            if (IsFoe(StageMap[r][c] - '0') && IsSolidTile(r - 1, c))
+                hp += SpawnHitPoints(StageMap[r][c] - '0', 1);
+    return hp;
+}
+
+// Passes one hit point costs at best: fire is tapped every other pass.
+const double PASSES_PER_HIT = 2.0;
+
+double Priority(const Search& s, int passes, float x, int blockingHp) {
     double left = s.goalX - x;
-    return passes + PROGRESS_WEIGHT * (left > 0 ? left / BEST_PX_PER_PASS : 0);
+    return passes + PROGRESS_WEIGHT * ((left > 0 ? left / BEST_PX_PER_PASS : 0) +
+                                       PASSES_PER_HIT * blockingHp);
 }
 
 void AddNode(Search* s, int parent, int macro, int passes, const GameSnapshot& state) {
@@ -169,7 +209,7 @@ void AddNode(Search* s, int parent, int macro, int passes, const GameSnapshot& s
     s->states.emplace_back();
     PackSnapshot(s->root, state, &s->states.back());
     int id = static_cast<int>(s->nodes.size()) - 1;
-    s->open.push({Priority(*s, passes, state.player.x), id});
+    s->open.push({Priority(*s, passes, state.player.x, BlockingHitPoints()), id});
     if (state.player.gravityOn == 0 && state.player.x > s->furthestX) {
         s->furthestX = state.player.x;
         s->furthestNode = id;

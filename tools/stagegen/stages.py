@@ -45,7 +45,13 @@ M = {
     'T3': lambda s: then(s, 'ct'),
     'W3': lambda s: then(s, 'cw'),
     'm3': lambda s: then(s, 'm33'),
+    'G': lambda s: gated(s),
 }
+
+def gated(s):
+    c = gate(s, 10)
+    s.flat(2)
+    return c
 
 def then(s, key, gap=3):
     c = M[key](s)
@@ -86,20 +92,22 @@ PLANS = {
     4: (['m3', 'tur', 'T3', 'M3t', 'C3', 'T3', 'M3', 'C3', 'M3t', 'T3', 'M3', 'C3', 'M3'], 148),
     5: (['wall8', 'M3', 'T3', 't8', 'M3', 'C3', 'W3', 'M3', 'wall8', 'T3', 'M3', 'C3', 'M3'], 178),
     6: (['ledgew', 'M3', 'C3', 'M3w', 'T3', 'ledgew', 'M3', 'W3', 'M3w', 'C3', 'T3', 'M3', 'C3'], 185),
-    7: (['M3', 'wt', 'C3', 'M3x', 'T3', 'M3', 'ledgewt', 'C3', 'M3x', 'T3', 'M3', 'C3', 'M3', 'W3'], 200),
-    8: (['shots', 'M3', 'C3', 'T3', 'M3', 'shots', 'C3', 'M3x', 'T3', 'M3', 'W3', 'M3t', 'C3', 'M3', 'T3'], 220),
-    9: (['M3', 'T3', 'C3', 'tw', 'M3', 'T3', 'C3', 'M3x', 'W3', 'M3', 'C3', 'T3', 'M3t', 'C3', 'M3', 'T3'], 228),
-    10: (['M3w', 'T3', 'C3', 'M3', 'T3', 'shots', 'C3', 'M3x', 'T3', 'C3', 'M3', 'W3', 'M3t', 'T3', 'C3', 'M3', 'W3', 'M3'], 255),
+    # From stage 7 on, gates ('G'): a walking turret in a low passage,
+    # shot down or waited for until it walks out and falls into the pit.
+    7: (['M3', 'wt', 'C3', 'M3', 'T3', 'M3', 'ledgewt', 'G', 'C3', 'M3', 'T3', 'M3', 'C3',
+         'M3', 'W3', 'M3', 'wt', 'C3', 'M3x', 'T3', 'M3', 'ledgewt', 'C3'], 200),
+    8: (['shots', 'M3', 'C3', 'T3', 'M3', 'shots', 'G', 'C3', 'M3x', 'T3', 'M3', 'W3', 'M3t',
+         'G', 'C3', 'M3', 'T3', 'shots', 'M3', 'C3', 'W3', 'M3', 'shots', 'C3', 'M3x', 'T3'], 220),
+    9: (['M3', 'T3', 'G', 'C3', 'tw', 'G', 'M3', 'T3', 'G', 'C3', 'M3x', 'G', 'W3', 'M3', 'G',
+         'T3', 'M3t', 'C3', 'M3', 'T3', 'M3'], 228),
+    10: (['M3w', 'T3', 'C3', 'G', 'M3', 'T3', 'shots', 'G', 'C3', 'M3x', 'T3', 'G', 'C3',
+          'M3', 'W3', 'G', 'M3t', 'T3', 'G', 'C3', 'M3', 'M3', 'M3', 'M3w', 'M3', 'C3'], 255),
 }
 
 # Modules swapped in by hand where the plan's own pick made a stretch the
 # prover could not clear within its budget.
 OVERRIDES = {
     6: {5: 'M3', 10: 'W3', 13: 'M3w', 16: 'M3', 18: 'M3'},
-    7: {3: 'M3', 8: 'M3'},
-    8: {18: 'W3', 19: 'M3'},
-    9: {21: 'W3'},
-    10: {16: 'M3', 19: 'M3', 22: 'M3'},
 }
 
 if __name__ == '__main__':
