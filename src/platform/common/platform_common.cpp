@@ -1,93 +1,17 @@
 #include "platform/common/platform_common.h"
 
 #include <SDL_image.h>
-#include <cctype>
-#include <cerrno>
-#include <cstdarg>
 #include <cstdio>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/common/file_checks.h"
 #include "platform/platform.h"
 
 #ifndef TOVAK_INSTALL_DATA_DIR
 #define TOVAK_INSTALL_DATA_DIR "/usr/local/share/tovak-action"
 #endif
-
-namespace {
-
-uint32_t BigEndian32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-// A chunk's four-letter name for an error line; damaged letters become '?'.
-void ChunkName(const unsigned char* p, char out[5]) {
-    for (int i = 0; i < 4; ++i) out[i] = isalnum(p[i]) || p[i] == ' ' ? char(p[i]) : '?';
-    out[4] = 0;
-}
-
-uint32_t LittleEndian32(const unsigned char* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-// Walks a PNG's chunks up to IEND. SDL_image gives libpng no error handler,
-// so a damaged PNG would get libpng's own line on stderr before ours: a cut
-// or damaged chunk is caught here first, with a plainer reason.
-bool PngChunksWhole(const std::string& bytes, char* why, int whySize) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t size = bytes.size();
-    if (size < 8 || memcmp(p, signature, 8) != 0) return true;  // not a PNG: the decoder says so
-    for (size_t at = 8;;) {
-        if (size - at < 12) {
-            snprintf(why, whySize, "file is cut short (it ends before the PNG's IEND chunk)");
-            return false;
-        }
-        uint32_t length = BigEndian32(p + at);
-        char type[5];
-        ChunkName(p + at + 4, type);
-        if (length > size - at - 12) {
-            snprintf(why, whySize, "file is cut short (inside the PNG's %s chunk)", type);
-            return false;
-        }
-        uint32_t stored = BigEndian32(p + at + 8 + length);
-        if (SDL_crc32(0, p + at + 4, length + 4) != stored) {
-            snprintf(why, whySize, "file is damaged (the PNG's %s chunk fails its checksum)", type);
-            return false;
-        }
-        if (memcmp(p + at + 4, "IEND", 4) == 0) return true;
-        at += 12 + length;
-    }
-}
-
-// SDL decodes a WAV whose sample data was cut off, playing what is left;
-// a WAV that SDL accepts but that lost its end is refused instead.
-bool WavChunksWhole(const std::string& bytes, char* why, int whySize) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t size = bytes.size();
-    if (size < 12 || memcmp(p, "RIFF", 4) != 0 || memcmp(p + 8, "WAVE", 4) != 0) return true;
-    for (size_t at = 12; at < size;) {
-        if (size - at < 8) {
-            snprintf(why, whySize, "file is cut short (inside a chunk header of the WAV)");
-            return false;
-        }
-        uint32_t length = LittleEndian32(p + at + 4);
-        if (length > size - at - 8) {
-            char name[5];
-            ChunkName(p + at, name);
-            snprintf(why, whySize, "file is cut short (the WAV's '%s' chunk holds %zu of %u bytes)",
-                     name, size - at - 8, unsigned(length));
-            return false;
-        }
-        at += 8 + length + (length & 1);  // chunks are padded to an even size
-    }
-    return true;
-}
-
-}  // namespace
 
 void FindDataFolder(const char* argv0) {
     if (IsDirectory("media")) {
@@ -127,6 +51,8 @@ SDL_Surface* DecodePicture(const char* gamePath) {
     if (!ReadWholeFile(gamePath, &bytes)) return nullptr;
     char path[1200];
     ResolveGamePath(gamePath, path, sizeof path);
+    // SDL_image gives libpng no error handler, so a damaged PNG would get
+    // libpng's own line on stderr before ours: it is caught here first.
     char why[200];
     if (!PngChunksWhole(bytes, why, sizeof why)) {
         SetPlatformError("%s: %s", path, why);
@@ -160,8 +86,9 @@ bool CheckSoundFile(const char* gamePath) {
         return false;
     }
     SDL_FreeWAV(buf);
+    // SDL plays what is left of a WAV whose end was cut off; it is refused.
     char why[200];
-    if (!WavChunksWhole(bytes, why, sizeof why)) {
+    if (!WavChunksWhole(bytes, nullptr, why, sizeof why)) {
         SetPlatformError("%s: %s", path, why);
         return false;
     }
