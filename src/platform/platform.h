@@ -100,3 +100,87 @@ int OpenTextFile(const char* path);              // 0 on failure
 // bytes and a zero byte. -1 at the end, leaving the buffer untouched.
 int ReadLine(char* buffer, int size, int handle);
 int CloseFile(int handle);
+
+// ---- Beyond the start-up question: pause, settings, the player's files ----
+// None of these is needed to play: with no settings file and none of the
+// keys below pressed, the game sees exactly what the calls above give.
+
+// What the player's hands do, before the bindings: the scan codes held
+// (as GetAllKeyStates fills them) and the first pad in ReadPad's form
+// (directions, then 0x10 << n for button n). The menus read these.
+void RawKeyStates(char* keys256);
+int RawPadBits(void);
+// The platform's steady clock as a count and its rate per second; NowMillis
+// is this count less the time the game spent paused.
+long long RawClockCount(void);
+long long RawClockRate(void);
+
+// Game inputs the player can rebind. A binding changes only which physical
+// key or pad control makes each input: ReadPad, IsKeyDown and
+// GetAllKeyStates answer as before, so the game's rules do not change.
+enum GameInput {
+    INPUT_LEFT, INPUT_RIGHT, INPUT_JUMP, INPUT_DASH, INPUT_FIRE,
+    INPUT_RESTART, INPUT_RETRY, INPUT_PAUSE, INPUT_COUNT,
+};
+// Pad controls: 0..19 is button n; the four directions of the stick and
+// d-pad follow; PAD_CONTROL_NONE leaves the input off the pad.
+enum {
+    PAD_CONTROL_BUTTONS = 20,
+    PAD_CONTROL_UP = 20, PAD_CONTROL_DOWN, PAD_CONTROL_LEFT, PAD_CONTROL_RIGHT,
+    PAD_CONTROL_COUNT,
+    PAD_CONTROL_NONE = -1,
+};
+struct InputBindings {
+    int keys[INPUT_COUNT];   // scan code, 0 for none
+    int pad[INPUT_COUNT];    // pad control
+};
+void DefaultInputBindings(InputBindings* out);
+void SetInputBindings(const InputBindings* bindings);
+// Whether the pause input went down since the last call (a new press).
+int PausePressed(void);
+// Keys and buttons down now count as up for the game until released, so a
+// key that closed a menu does not act in play.
+void SwallowHeldInputs(void);
+// The game clock stands still between these two: the first pass after the
+// start gets the step an ordinary pass gets.
+void StopGameClock(void);
+void StartGameClock(void);
+
+// The mouse over the picture, in back-screen pixels: returns the buttons
+// held (bit 0 left, bit 1 right) and sets x, y, or -1, -1 off the picture.
+int ReadMouse(int* x, int* y);
+void ShowMouseCursor(int shown);
+// Keeps the picture now on the back screen; DrawKeptPicture puts it back at
+// `brightness` percent (100: unchanged), for a menu drawn over play.
+void KeepScreenPicture(void);
+int DrawKeptPicture(int brightness);
+// 0 fills the display as far as the shape allows (whole-pixel steps up,
+// then a smooth step down); 1 keeps to whole-pixel scales.
+void SetPictureScaling(int wholePixelsOnly);
+// Ends the game as closing its window does; -1 where a program cannot end
+// itself (a page in a browser tab).
+int RequestQuit(void);
+// 1 once after the platform paused the game on its own (a hidden tab).
+int TakePauseRequest(void);
+// 0..100 percent of full volume, for every voice of a sound handle; a play
+// already sounding follows at once.
+int SetSoundVolume(int handle, int percent);
+
+// The player's own files: settings in the config folder, records and runs
+// in the data folder ($XDG_CONFIG_HOME and $XDG_DATA_HOME under
+// tovak-action/ on the desktop, the browser's storage in the page, folders
+// a test picks on the fake platform, none at all until picked).
+enum { PLAYER_CONFIG = 0, PLAYER_DATA = 1 };
+void FindPlayerFolders(void);
+void SetPlayerFolders(const char* configFolder, const char* dataFolder);
+// Bytes read into buffer (at most size - 1, then a zero byte); 0 when the
+// file does not exist; -1 when it cannot be read (PlatformError says why,
+// and a file longer than the buffer is refused, not cut).
+int ReadPlayerFile(int place, const char* name, char* buffer, int size);
+// Replaces the file whole or not at all: a temporary file in the same
+// folder, flushed to disk, renamed over the old. 0, or -1 with the reason.
+int WritePlayerFile(int place, const char* name, const char* data, int size);
+// Moves the file aside as <name>.bad (replacing an older one). 0 or -1.
+int KeepBadPlayerFile(int place, const char* name);
+// The path a message names for the file ("~/.config/tovak-action/settings.ini").
+const char* PlayerFilePath(int place, const char* name);

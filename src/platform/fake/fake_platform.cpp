@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/common/platform_common.h"
+#include "platform/input/input_layer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -99,6 +100,7 @@ void FakeReset(void) {
     fake.defaultFontSize = 16;
     fake.windowed = 1;
     CloseAllTextFiles();
+    ResetInputLayer();
 }
 
 void FakeSetTickHook(FakeTickHook hook, void* user) {
@@ -184,10 +186,10 @@ int SetDefaultFontSize(int size) {
     return 0;
 }
 
-int NowMillis(void) {
-    long long ms = fake.clockStartMs + fake.ticks * 1000 / 60;
-    return static_cast<int>(ms & 0x7FFFFFFF);
-}
+// Counted in 1/60000 s, so a tick of 1/60 s is a whole 1000 and NowMillis
+// is clockStartMs + ticks * 1000 / 60, rounded down.
+long long RawClockCount(void) { return fake.clockStartMs * 60LL + fake.ticks * 1000; }
+long long RawClockRate(void) { return 60000; }
 
 int FlipScreen(void) {
     if (fake.closed) return -1;
@@ -337,13 +339,6 @@ int DrawFormattedText(int x, int y, unsigned color, const char* format, ...) {
     return 0;
 }
 
-int IsKeyDown(int scanCode) {
-    return scanCode >= 0 && scanCode < 256 && fake.keys[scanCode] ? 1 : 0;
-}
+void RawKeyStates(char* keys256) { memcpy(keys256, fake.keys, 256); }
 
-int GetAllKeyStates(char* keys256) {
-    memcpy(keys256, fake.keys, 256);
-    return 0;
-}
-
-int ReadPad(int) { return PadBitsFromKeys(fake.keys) | fake.padButtons; }
+int RawPadBits(void) { return fake.padButtons; }

@@ -76,11 +76,11 @@ void WaitAnyKey(void) {
     while (PumpMessages() == 0 && !SdlInputAnyDown()) SDL_Delay(WAIT_KEY_POLL_MS);
 }
 
-// Counted from the first call, so the 31-bit value does not wrap in any
-// session a player will have.
-int NowMillis(void) {
+// Counted from the first call, so the 31-bit millisecond value does not
+// wrap in any session a player will have.
+long long RawClockCount(void) {
     static Uint64 epoch = SDL_GetPerformanceCounter();
-    Uint64 ticks = SDL_GetPerformanceCounter() - epoch;
-    Uint64 ms = ticks / (SDL_GetPerformanceFrequency() / 1000);
-    return static_cast<int>(ms & 0x7FFFFFFF);
+    return static_cast<long long>(SDL_GetPerformanceCounter() - epoch);
 }
+
+long long RawClockRate(void) { return static_cast<long long>(SDL_GetPerformanceFrequency()); }

@@ -145,16 +145,6 @@ int SdlInputAnyDown(void) {
     return (SdlInputPadBits() & ~(PAD_DOWN | PAD_LEFT | PAD_RIGHT | PAD_UP)) ? 1 : 0;
 }
 
-int IsKeyDown(int scanCode) { return scanCode >= 0 && scanCode < 256 && keys[scanCode] ? 1 : 0; }
+void RawKeyStates(char* keys256) { memcpy(keys256, keys, sizeof keys); }
 
-int GetAllKeyStates(char* keys256) {
-    memcpy(keys256, keys, sizeof keys);
-    return 0;
-}
-
-int ReadPad(int inputType) {
-    int bits = 0;
-    if (inputType & 0x1000) bits |= PadBitsFromKeys(keys);
-    if (inputType & 0xFFF) bits |= SdlInputPadBits();
-    return bits;
-}
+int RawPadBits(void) { return SdlInputPadBits(); }

@@ -22,8 +22,9 @@ target_include_directories(tovak_game PUBLIC src)
 file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 # The SDL-free pieces of the native layer: paths, errors, the text reader,
 # the checks on pictures and sounds.
-add_library(tovak_platform_web STATIC ${WEB_PLATFORM_SOURCES} src/platform/common/platform_files.cpp
-            src/platform/common/file_checks.cpp)
+file(GLOB INPUT_LAYER_SOURCES CONFIGURE_DEPENDS src/platform/input/*.cpp)
+add_library(tovak_platform_web STATIC ${WEB_PLATFORM_SOURCES} ${INPUT_LAYER_SOURCES}
+            src/platform/common/platform_files.cpp src/platform/common/file_checks.cpp)
 target_include_directories(tovak_platform_web PUBLIC src)
 
 add_executable(tovak-action-web src/app/main.cpp)

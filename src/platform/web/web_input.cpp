@@ -41,16 +41,6 @@ void WaitAnyKey(void) {
     while (PumpMessages() == 0 && !WebInputAnyDown()) emscripten_sleep(WAIT_KEY_POLL_MS);
 }
 
-int IsKeyDown(int scanCode) { return scanCode >= 0 && scanCode < 256 && keys[scanCode] ? 1 : 0; }
+void RawKeyStates(char* keys256) { memcpy(keys256, keys, sizeof keys); }
 
-int GetAllKeyStates(char* keys256) {
-    memcpy(keys256, keys, sizeof keys);
-    return 0;
-}
-
-int ReadPad(int inputType) {
-    int bits = 0;
-    if (inputType & 0x1000) bits |= PadBitsFromKeys(keys);
-    if (inputType & 0xFFF) bits |= padBits;
-    return bits;
-}
+int RawPadBits(void) { return padBits; }

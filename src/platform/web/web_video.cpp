@@ -78,6 +78,8 @@ int FlipScreen(void) {
     return JsFlip() == 0 ? 0 : -1;
 }
 
-int NowMillis(void) { return JsNow() & 0x7FFFFFFF; }
+// The page's clock in milliseconds (paced, see web_page.js).
+long long RawClockCount(void) { return JsNow(); }
+long long RawClockRate(void) { return 1000; }
 
 int WebStarted(void) { return started; }

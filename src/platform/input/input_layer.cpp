@@ -1,0 +1,201 @@
+// What the game reads of the player's hands and of the clock, between the
+// platform's raw state and ReadPad, IsKeyDown, GetAllKeyStates and
+// NowMillis. Every platform builds this same file: bindings, the paused
+// clock and the swallowed keys behave alike on the desktop, in the page and
+// in the tools.
+#include "platform/input/input_layer.h"
+
+#include <cstring>
+
+#include "platform/common/platform_files.h"
+#include "platform/platform.h"
+
+namespace {
+
+const int KEY_P = 25;
+const int PAD_DIRECTIONS = PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT;
+
+// The pad word bit each input makes; restart is a key (Escape), pause is
+// the layer's own.
+struct InputRow {
+    int input;
+    int padBit;
+    int defaultKey;
+    int defaultPad;
+    int keypadKey;  // the keypad's twin of the default arrow, 0 for none
+};
+
+const InputRow kInputs[INPUT_COUNT] = {
+    {INPUT_LEFT, PAD_LEFT, KEY_LEFT, PAD_CONTROL_LEFT, KEY_NUMPAD4},
+    {INPUT_RIGHT, PAD_RIGHT, KEY_RIGHT, PAD_CONTROL_RIGHT, KEY_NUMPAD6},
+    {INPUT_JUMP, PAD_UP, KEY_UP, PAD_CONTROL_UP, KEY_NUMPAD8},
+    {INPUT_DASH, PAD_C, KEY_C, 2, 0},
+    {INPUT_FIRE, PAD_X, KEY_X, 1, 0},
+    {INPUT_RESTART, 0, KEY_ESCAPE, PAD_CONTROL_NONE, 0},
+    {INPUT_RETRY, PAD_BUTTON1, KEY_Z, 0, 0},
+    // Start on a mapped controller (A, B, X, Y, Back, Guide, Start).
+    {INPUT_PAUSE, 0, KEY_P, 6, 0},
+};
+
+// Pad word bits that some input makes: only the bindings set them.
+const int BOUND_BITS = PAD_LEFT | PAD_RIGHT | PAD_UP | PAD_C | PAD_X | PAD_BUTTON1;
+
+struct InputLayer {
+    InputBindings bindings;
+    char swallowedKeys[256];
+    int swallowedPad;
+    int pauseLatch;
+    int clockStopped;
+    long long clockStoppedAt;
+    long long clockOffset;
+};
+
+InputLayer layer;
+bool layerReady = false;
+
+void EnsureReady() {
+    if (layerReady) return;
+    layerReady = true;
+    ResetInputLayer();
+}
+
+// The physical state less whatever is still held from a closed menu; a
+// swallowed key or button counts again once it has been seen up.
+void HeldNow(char* keys, int* pad) {
+    RawKeyStates(keys);
+    for (int k = 0; k < 256; ++k) {
+        if (!layer.swallowedKeys[k]) continue;
+        if (!keys[k]) layer.swallowedKeys[k] = 0;
+        keys[k] = 0;
+    }
+    int raw = RawPadBits();
+    layer.swallowedPad &= raw;
+    *pad = raw & ~layer.swallowedPad;
+}
+
+bool PadControlDown(int pad, int control) {
+    if (control >= 0 && control < PAD_CONTROL_BUTTONS) return (pad & (PAD_BUTTON1 << control)) != 0;
+    switch (control) {
+    case PAD_CONTROL_UP: return (pad & PAD_UP) != 0;
+    case PAD_CONTROL_DOWN: return (pad & PAD_DOWN) != 0;
+    case PAD_CONTROL_LEFT: return (pad & PAD_LEFT) != 0;
+    case PAD_CONTROL_RIGHT: return (pad & PAD_RIGHT) != 0;
+    default: return false;
+    }
+}
+
+bool KeyBoundDown(const char* keys, int input) {
+    int key = layer.bindings.keys[input];
+    if (key > 0 && key < 256 && keys[key]) return true;
+    // The keypad arrows walk too, as long as the arrow is the one bound.
+    const InputRow& row = kInputs[input];
+    return row.keypadKey && key == row.defaultKey && keys[row.keypadKey];
+}
+
+// The key table the game sees: Escape is the restart input wherever it is
+// bound, keyboard or pad.
+void GameKeys(const char* held, int pad, char* keys) {
+    memcpy(keys, held, 256);
+    keys[KEY_ESCAPE] = KeyBoundDown(held, INPUT_RESTART) ||
+                       PadControlDown(pad, layer.bindings.pad[INPUT_RESTART]);
+}
+
+long long GameClockCount() {
+    long long now = layer.clockStopped ? layer.clockStoppedAt : RawClockCount();
+    return now - layer.clockOffset;
+}
+
+}  // namespace
+
+void ResetInputLayer(void) {
+    layerReady = true;
+    memset(&layer, 0, sizeof layer);
+    DefaultInputBindings(&layer.bindings);
+}
+
+void DefaultInputBindings(InputBindings* out) {
+    for (const InputRow& row : kInputs) {
+        out->keys[row.input] = row.defaultKey;
+        out->pad[row.input] = row.defaultPad;
+    }
+}
+
+void SetInputBindings(const InputBindings* bindings) {
+    EnsureReady();
+    layer.bindings = *bindings;
+}
+
+int IsKeyDown(int scanCode) {
+    if (scanCode < 0 || scanCode >= 256) return 0;
+    EnsureReady();
+    char held[256], keys[256];
+    int pad;
+    HeldNow(held, &pad);
+    GameKeys(held, pad, keys);
+    return keys[scanCode] ? 1 : 0;
+}
+
+int GetAllKeyStates(char* keys256) {
+    EnsureReady();
+    char held[256];
+    int pad;
+    HeldNow(held, &pad);
+    GameKeys(held, pad, keys256);
+    return 0;
+}
+
+int ReadPad(int inputType) {
+    EnsureReady();
+    char held[256], keys[256];
+    int pad;
+    HeldNow(held, &pad);
+    GameKeys(held, pad, keys);
+    int bits = 0;
+    if (inputType & 0x1000) bits |= PadBitsFromKeys(keys) & ~BOUND_BITS;
+    if (inputType & 0xFFF) bits |= pad & ~BOUND_BITS;
+    for (const InputRow& row : kInputs) {
+        if (!row.padBit) continue;
+        if ((inputType & 0x1000) && KeyBoundDown(held, row.input)) bits |= row.padBit;
+        if ((inputType & 0xFFF) && PadControlDown(pad, layer.bindings.pad[row.input])) bits |= row.padBit;
+    }
+    return bits;
+}
+
+int PausePressed(void) {
+    EnsureReady();
+    char held[256];
+    int pad;
+    HeldNow(held, &pad);
+    bool down = KeyBoundDown(held, INPUT_PAUSE) || PadControlDown(pad, layer.bindings.pad[INPUT_PAUSE]);
+    bool pressed = down && !layer.pauseLatch;
+    layer.pauseLatch = down ? 1 : 0;
+    return pressed ? 1 : 0;
+}
+
+void SwallowHeldInputs(void) {
+    EnsureReady();
+    RawKeyStates(layer.swallowedKeys);
+    layer.swallowedPad = RawPadBits();
+}
+
+void StopGameClock(void) {
+    EnsureReady();
+    if (layer.clockStopped) return;
+    layer.clockStoppedAt = RawClockCount();
+    layer.clockStopped = 1;
+}
+
+void StartGameClock(void) {
+    EnsureReady();
+    if (!layer.clockStopped) return;
+    layer.clockOffset += RawClockCount() - layer.clockStoppedAt;
+    layer.clockStopped = 0;
+}
+
+int NowMillis(void) {
+    EnsureReady();
+    long long count = GameClockCount();
+    long long rate = RawClockRate();
+    long long ms = rate % 1000 == 0 ? count / (rate / 1000) : count * 1000 / rate;
+    return static_cast<int>(ms & 0x7FFFFFFF);
+}
