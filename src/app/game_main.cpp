@@ -7,6 +7,7 @@
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "platform/platform.h"
+#include "profile/settings.h"
 #include "scenes/scenes.h"
 #include "world/stage_files.h"
 
@@ -49,6 +50,9 @@ int Fail(const char* what) {
 int GameStartUp(int windowMode) {
     SetRunWhenInactive(1);
     SetWindowTitle(GAME_WINDOW_TITLE);
+    LoadSettings();
+    if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_WINDOW) windowMode = WINDOW_MODE_WINDOWED;
+    if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_FULL_SCREEN) windowMode = WINDOW_MODE_FULL_SCREEN;
     if (windowMode == WINDOW_MODE_ASK) windowMode = AskYesNo("起動オプション", "ウィンドウモードで起動しますか？");
     if (windowMode == WINDOW_MODE_WINDOWED) {
         SetWindowedMode(1);
@@ -68,6 +72,7 @@ int GameStartUp(int windowMode) {
         EndLibrary();
         return Fail(why);
     }
+    ApplySoundSettings();
     CreateFonts();
     FrameClock.lastTick = NowMillis() & 0x7FFFFFFF;
     return 0;
@@ -80,8 +85,18 @@ void RunPassBody(void) {
     FlipScreen();
 }
 
+// P, the pad's Start or a hidden page, in play: the menu shows over the last
+// frame, before this pass clears it.
+static bool PauseWanted(void) {
+    int pressed = PausePressed();
+    int asked = TakePauseRequest();
+    return (pressed || asked) && GameState.scene == SCENE_PLAY;
+}
+
 int GameFramePass(void) {
-    if (FlipScreen() != 0 || PumpMessages() != 0 || ClearScreen() != 0) return 1;
+    if (FlipScreen() != 0 || PumpMessages() != 0) return 1;
+    if (PauseWanted() && RunPauseMenu() != 0) return 1;
+    if (ClearScreen() != 0) return 1;
     RunPassBody();
     return 0;
 }

@@ -32,6 +32,13 @@ const char HELP[] =
     "Alt+Enter toggles full screen; Alt+F4 or closing the window quits. A game\n"
     "pad works too.\n"
     "\n"
+    "P (or the pad's Start) pauses play: resume, restart the stage, settings,\n"
+    "back to the title, quit. O (or the pad's Back) on the title opens the\n"
+    "settings: keys and pad buttons for each control, music and effects\n"
+    "volume, the start-up answer, and the picture (fill the screen, or whole\n"
+    "pixels only). They are kept in $XDG_CONFIG_HOME/tovak-action/settings.ini\n"
+    "(~/.config/tovak-action/ when unset), a text file that can be edited.\n"
+    "\n"
     "Files: media/ and MapData/, from the working directory, else beside the\n"
     "program, else the installed data folder (../share/tovak-action).\n"
     "Exit status: 0 after a normal end, 255 when start-up fails (a missing\n"
@@ -74,5 +81,6 @@ int main(int argc, char** argv) {
         windowMode = row->windowMode;
     }
     FindDataFolder(argv[0]);
+    FindPlayerFolders();
     return GameMain(windowMode);
 }

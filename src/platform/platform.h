@@ -53,9 +53,12 @@ const char* PlatformError(void);
 // backslashes in them become '/'.
 void SetDataFolder(const char* folder);
 // Picks the data folder as the installed game expects: the working
-// directory when it holds media/, else beside the executable (or the build
-// folder's parent), else <exe>/../share/tovak-action (an install, moved or
-// not), else the data folder of the prefix the game was configured with.
+// directory when it holds the game's data (media/chara01.png and
+// MapData/stage1.txt; a stray media/ does not count), else beside the
+// executable (or the build folder's parent), else
+// <exe>/../share/tovak-action (an install, moved or not), else the data
+// folder of the prefix the game was configured with. When none holds it,
+// the first file that cannot be found names the folders searched.
 void FindDataFolder(const char* argv0);
 
 int CreateFontHandle(const char* face, int size, int thickness, int fontType,
@@ -138,8 +141,12 @@ void DefaultInputBindings(InputBindings* out);
 void SetInputBindings(const InputBindings* bindings);
 // Whether the pause input went down since the last call (a new press).
 int PausePressed(void);
-// Keys and buttons down now count as up for the game until released, so a
-// key that closed a menu does not act in play.
+// A menu opens: what is held now may stay held through it.
+void NoteHeldInputs(void);
+// A menu closes: keys and buttons down now that were not held all along
+// since NoteHeldInputs count as up for the game until released, so a key
+// that closed the menu does not act in play, while a run held through a
+// pause goes on.
 void SwallowHeldInputs(void);
 // The game clock stands still between these two: the first pass after the
 // start gets the step an ordinary pass gets.
@@ -160,6 +167,7 @@ void SetPictureScaling(int wholePixelsOnly);
 // Ends the game as closing its window does; -1 where a program cannot end
 // itself (a page in a browser tab).
 int RequestQuit(void);
+int CanQuit(void);                                // 1 where RequestQuit works
 // 1 once after the platform paused the game on its own (a hidden tab).
 int TakePauseRequest(void);
 // 0..100 percent of full volume, for every voice of a sound handle; a play

@@ -51,6 +51,14 @@ void RunCountdown(void) {
 
 }  // namespace
 
+void RestartStage(void) {
+    GameState.retryPenalty = GameState.score - GameState.stageStartScore;
+    GameState.restartApplied = 0;
+    GameState.timerStarted = 0;
+    GameState.scene = SCENE_PLAY;
+    LoadStage();
+}
+
 void RunPlayScene(void) {
     UpdateWorld();
     if (GameState.restartApplied == 0) {
@@ -70,13 +78,7 @@ void RunPlayScene(void) {
     // Escape keeps the music and the countdown latches: the seconds already
     // ticked in the abandoned attempt stay silent in the new one. Only the
     // miss and time-up screens start the countdown afresh.
-    if (IsKeyDown(KEY_ESCAPE) == 1) {
-        GameState.retryPenalty = GameState.score - GameState.stageStartScore;
-        GameState.restartApplied = 0;
-        GameState.timerStarted = 0;
-        GameState.scene = SCENE_PLAY;
-        LoadStage();
-    }
+    if (IsKeyDown(KEY_ESCAPE) == 1) RestartStage();
     if (GameState.timeLeft < 1 && GameState.timerStarted == 1) {
         GameState.scene = SCENE_TIMEUP;
         GameState.sceneEntryTick = FrameClock.lastTick;

@@ -9,6 +9,19 @@ void RunTimeUpScene(void);
 void RunRetryMissScene(void);
 void RunRetryTimeUpScene(void);
 
+// What Escape does in play: the attempt given up, its points taken back on
+// the next pass, the stage loaded afresh.
+void RestartStage(void);
+
+// Beyond the scene table, reached only by keys of their own: the pause
+// menu over play (P, the pad's Start) and the settings screen (from the
+// pause menu, or O and the pad's Back on the title). Each runs its own loop
+// and returns 1 when the window was closed or the player quit, else 0.
+int RunPauseMenu(void);
+int RunSettingsScreen(void);
+// The title's way into the settings: O or the pad's Back, newly pressed.
+int SettingsKeyPressed(const int* keyHoldCount);
+
 const int SCREEN_WIDTH = 800;
 const int SCREEN_HEIGHT = 600;
 

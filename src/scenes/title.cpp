@@ -101,6 +101,12 @@ void RunTitleScene(void) {
     while (FlipScreen() == 0 && PumpMessages() == 0 && ClearScreen() == 0) {
         CountHeldKeys();
         if (IsKeyDown(KEY_SPACE) == 1) break;  // before the cursor is stored
+        if (SettingsKeyPressed(GameState.keyHoldCount)) {
+            NoteHeldInputs();
+            if (RunSettingsScreen() != 0) break;
+            // The key that left the settings must not start a game.
+            SwallowHeldInputs();
+        }
         bool moved = false;
         if (Pressed(KEY_DOWN)) {
             PlaySound(Assets.selectSound, PLAY_ONCE);

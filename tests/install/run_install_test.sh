@@ -7,7 +7,8 @@
 #  - the Debian package: named by the version, depends on the libraries
 #    and the fonts, passes lintian; unpacked into a scratch root and run
 #    from an unrelated folder with --windowed, it shows the title without
-#    asking, its window carries the icon, and closing it ends with 0.
+#    asking, its window carries the icon, and closing it ends with 0; so
+#    it does from a folder holding an empty media/, and from /.
 #
 # usage: run_install_test.sh BUILD_DIR DEB_BUILD_DIR WORK_DIR
 # BUILD_DIR holds a build of everything (the game, assetgen, the close
@@ -149,19 +150,30 @@ window_icon_is_ours() {
 
 title_or_ended() { game_ended || title_shown; }
 
-packaged_game_runs() {
-    local elsewhere=$WORK/elsewhere
-    mkdir -p "$elsewhere"
-    # From an empty folder, as a launcher starts it.
-    printf '#!/bin/sh\ncd "%s" && exec "%s" --windowed\n' "$elsewhere" "$WORK/root/usr/games/tovak-action" >"$WORK/launch.sh"
+# start_packaged NAME FOLDER: the packaged game started from FOLDER, as a
+# launcher starts it, up to its title.
+start_packaged() {
+    printf '#!/bin/sh\ncd "%s" && exec "%s" --windowed\n' "$2" "$WORK/root/usr/games/tovak-action" >"$WORK/launch.sh"
     chmod +x "$WORK/launch.sh"
     GAME=$WORK/launch.sh
-    start_game packaged
+    start_game "$1"
     # --windowed answers in advance: no box to answer before the title.
     poll "$WINDOW_TIMEOUT" title_or_ended || true
     ! game_ended || die "the packaged game ended before its title: $(tail -3 "$WORK/$RUN.log")"
     expect_title
+}
+
+packaged_game_runs() {
+    local elsewhere=$WORK/elsewhere
+    mkdir -p "$elsewhere"
+    start_packaged packaged "$elsewhere"  # an empty folder
     window_icon_is_ours
+    close_and_expect_exit button
+    # A media/ folder that is not the game's, and the system's /media from /.
+    mkdir -p "$elsewhere/media"
+    start_packaged packaged-empty-media "$elsewhere"
+    close_and_expect_exit button
+    start_packaged packaged-root /
     close_and_expect_exit button
 }
 

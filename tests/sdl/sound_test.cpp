@@ -1,4 +1,6 @@
 // Sounds: voices per handle, loops, stops, and silence without a device.
+#include <SDL_mixer.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -49,6 +51,34 @@ TEST_F(SdlTest, LoopRepeatsUntilStoppedAndOnceEnds) {
     EXPECT_EQ(SdlSoundVoicesPlaying(loop), 0);
 }
 
+// Percent of the mixer's full volume, rounded; a sound still on the
+// loader's list (its plays waiting) takes its volume once it is loaded.
+TEST_F(SdlTest, VolumeGoesOnTheSoundEvenBeforeItIsLoaded) {
+    if (!SdlMixerOpen()) GTEST_SKIP() << "no dummy audio driver here";
+    WriteWav(Path("blip.wav"), 0.5);
+    int loaded = LoadSound("blip.wav", 3, -1);
+    ASSERT_GE(loaded, 0) << PlatformError();
+    EXPECT_EQ(SdlSoundChunkVolume(loaded), MIX_MAX_VOLUME) << "full volume unless set";
+    const struct {
+        int percent, mixer;
+    } cases[] = {{50, 64}, {40, 51}, {99, 127}, {0, 0}, {100, 128}, {-20, 0}, {250, 128}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SetSoundVolume(loaded, c.percent), 0);
+        EXPECT_EQ(SdlSoundChunkVolume(loaded), c.mixer) << c.percent << " %";
+    }
+    SdlHoldSoundLoader(1);
+    int waiting = LoadSound("blip.wav", 3, -1);
+    ASSERT_GE(waiting, 0) << PlatformError();
+    ASSERT_TRUE(SdlSoundLoading(waiting));
+    EXPECT_EQ(SetSoundVolume(waiting, 25), 0);
+    EXPECT_EQ(PlaySound(waiting, PLAY_LOOP), 0);
+    SdlHoldSoundLoader(0);
+    EXPECT_EQ(SdlSoundChunkVolume(waiting), 32);
+    EXPECT_EQ(SdlSoundVoicesPlaying(waiting), 1);
+    EXPECT_EQ(SetSoundVolume(waiting + 1, 50), -1);
+    EXPECT_EQ(SetSoundVolume(-1, 50), -1);
+}
+
 TEST_F(SdlTest, BadSoundFilesAreRefusedByName) {
     WriteFile(Path("bad.wav"), "RIFF....WAVEnot really");
     EXPECT_EQ(LoadSound("bad.wav", 3, -1), -1);
@@ -70,6 +100,7 @@ TEST_F(SdlTest, WithoutAnAudioDeviceSoundsSucceedSilently) {
     EXPECT_EQ(PlaySound(h, PLAY_LOOP), 0);
     EXPECT_EQ(PlaySound(h, PLAY_ONCE), 0);
     EXPECT_EQ(StopSound(h), 0);
+    EXPECT_EQ(SetSoundVolume(h, 50), 0);
     EXPECT_EQ(LoadSound("bad.wav", 3, -1), -1);  // still checked
     EXPECT_TRUE(Names("bad.wav")) << PlatformError();
     if (driver) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

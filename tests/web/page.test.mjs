@@ -437,3 +437,121 @@ test('the pad: its first button answers はい, its d-pad and stick move the pla
     await page.close();
   }
 });
+
+// ---- the player's own files: the browser's local storage ----
+
+// The game's calls on its files, as the page exposes them (PagePlayerFile in
+// web_player_files.cpp): { rc, text } with what was read, or the error line.
+function playerFile(page, op, place, name, text = null, size = 0) {
+  return page.evaluate((op, place, name, text, size) => {
+    const sp = stackSave();
+    const utf8 = (s) => {
+      if (s === null) return 0;
+      const length = lengthBytesUTF8(s) + 1;
+      const at = stackAlloc(length);
+      stringToUTF8(s, at, length);
+      return at;
+    };
+    try {
+      const rc = Module._PagePlayerFile(utf8(op), place, utf8(name), utf8(text), size);
+      return { rc, text: UTF8ToString(Module._PagePlayerFileText()) };
+    } finally {
+      stackRestore(sp);
+    }
+  }, op, place, name, text, size);
+}
+
+test('player files: whole values under tovak-action/ in the browser storage, refusals, a storage that throws', async () => {
+  await onPage('player files', async (page, errors) => {
+    await page.waitForSelector('.dialog', { timeout: 20000 });
+    const stored = (key) => page.evaluate((k) => localStorage.getItem(k), key);
+    const CONFIG = 0, DATA = 1;
+    try {
+      await page.evaluate(() => localStorage.clear());
+      await playerFile(page, 'find', 0, null);
+      assert.deepEqual(await playerFile(page, 'read', CONFIG, 'settings.ini'), { rc: 0, text: '' }, 'none yet');
+      // Every byte comes back: one character a byte in the storage.
+      const settings = 'volume.music = 40\n# 音量\n';
+      assert.deepEqual(await playerFile(page, 'write', CONFIG, 'settings.ini', settings), { rc: 0, text: '' });
+      assert.equal(await stored('tovak-action/config/settings.ini'), Buffer.from(settings).toString('latin1'));
+      assert.deepEqual(await playerFile(page, 'read', CONFIG, 'settings.ini'),
+        { rc: Buffer.byteLength(settings), text: settings });
+      assert.deepEqual(await playerFile(page, 'read', DATA, 'settings.ini'), { rc: 0, text: '' }, 'another place');
+      assert.deepEqual(await playerFile(page, 'write', DATA, 'records.txt', 'stage1 25.7\n'), { rc: 0, text: '' });
+      assert.equal(await stored('tovak-action/data/records.txt'), 'stage1 25.7\n');
+      // Room for exactly its 12 bytes and the zero; one less is refused, not cut.
+      assert.deepEqual(await playerFile(page, 'read', DATA, 'records.txt', null, 13), { rc: 12, text: 'stage1 25.7\n' });
+      assert.deepEqual(await playerFile(page, 'read', DATA, 'records.txt', null, 12),
+        { rc: -1, text: 'browser storage: records.txt: longer than the 11 bytes it may hold' });
+
+      assert.deepEqual(await playerFile(page, 'keep-bad', CONFIG, 'settings.ini'), { rc: 0, text: '' });
+      assert.equal(await stored('tovak-action/config/settings.ini'), null);
+      assert.equal(await stored('tovak-action/config/settings.ini.bad'), Buffer.from(settings).toString('latin1'));
+      assert.deepEqual(await playerFile(page, 'keep-bad', CONFIG, 'settings.ini'), { rc: -1,
+        text: 'browser storage: settings.ini: cannot move it aside to settings.ini.bad (file not found)' });
+      assert.deepEqual(await playerFile(page, 'write', CONFIG, '../settings.ini', 'x'),
+        { rc: -1, text: "'../settings.ini': a file name may not start with '.'" });
+      assert.deepEqual(await playerFile(page, 'path', CONFIG, 'settings.ini'),
+        { rc: 0, text: 'browser storage: settings.ini' });
+
+      // A full quota, then storage turned off: the reason, and nothing lost.
+      await page.evaluate(() => {
+        Storage.prototype.setItem = () => { throw new DOMException('the quota is full', 'QuotaExceededError'); };
+      });
+      assert.deepEqual(await playerFile(page, 'write', DATA, 'records.txt', 'stage1 20.0\n'),
+        { rc: -1, text: 'browser storage: records.txt: not saved (QuotaExceededError: the quota is full)' });
+      assert.equal(await stored('tovak-action/data/records.txt'), 'stage1 25.7\n');
+      await page.evaluate(() => {
+        Storage.prototype.getItem = () => { throw new DOMException('storage is off', 'SecurityError'); };
+      });
+      assert.deepEqual(await playerFile(page, 'read', DATA, 'records.txt'),
+        { rc: -1, text: 'browser storage: records.txt: cannot read it (SecurityError: storage is off)' });
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.evaluate(() => localStorage.clear());  // the next tests start with none
+    }
+  });
+});
+
+test('settings in the browser storage set the sounds\' volumes: music and effects each through its own gain', async () => {
+  const { page, errors } = await openPage(browser, 'about:blank');
+  try {
+    // Where each voice the page starts goes, and the settings file seeded
+    // before the game reads it.
+    await page.evaluateOnNewDocument(() => {
+      window.voices = [];
+      const connect = AudioNode.prototype.connect;
+      AudioNode.prototype.connect = function (target, ...rest) {
+        if (this instanceof AudioBufferSourceNode) window.voices.push({ node: this, out: target });
+        return connect.call(this, target, ...rest);
+      };
+      if (location.protocol === 'http:') {
+        localStorage.setItem('tovak-action/config/settings.ini', 'volume.music = 50\nvolume.effects = 20\n');
+      }
+    });
+    const gains = () => page.evaluate(() => window.voices.map((v) => ({
+      seconds: Math.round(v.node.buffer.duration * 10) / 10, loop: v.node.loop, gain: Math.round(v.out.gain.value * 1000) / 1000,
+    })));
+    const round = (x) => Math.round(x * 10) / 10;
+    const titleCall = { seconds: round(await wavSeconds('titlecall1.wav')), loop: true, gain: 0.5 };
+    const select = { seconds: round(await wavSeconds('select.wav')), loop: false, gain: 0.2 };
+    const music = { seconds: round(await wavSeconds('music01.wav')), loop: true, gain: 0.5 };
+    await page.goto(server.url, { waitUntil: 'load' });
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    await page.waitForFunction(() => window.voices.length > 0, { timeout: 10000 });
+    assert.deepEqual(await gains(), [titleCall]);
+    await hold(page, 'ArrowDown', 100);
+    await page.waitForFunction(() => window.voices.length > 1, { timeout: 5000 });
+    await hold(page, 'Space', 100);
+    await page.waitForFunction(() => window.voices.length > 2, { timeout: 5000 });
+    assert.deepEqual(await gains(), [titleCall, select, music]);
+    assert.deepEqual(errors, []);
+  } catch (e) {
+    await keepShot(page, 'volumes');
+    throw e;
+  } finally {
+    await page.evaluate(() => localStorage.clear()).catch(() => {});
+    await page.close();
+  }
+});

@@ -1,8 +1,11 @@
 #include "platform/common/platform_common.h"
 
 #include <SDL_image.h>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +16,48 @@
 #define TOVAK_INSTALL_DATA_DIR "/usr/local/share/tovak-action"
 #endif
 
-void FindDataFolder(const char* argv0) {
-    if (IsDirectory("media")) {
-        SetDataFolder("");
-        return;
+namespace {
+
+// The first files the game loads: a folder holding both is the game's
+// data. A stray media/ folder (the system's /media, one in a home) is not.
+const char* const DATA_MARKS[] = {"media/chara01.png", "MapData/stage1.txt"};
+
+// The folders looked at, when none held the data: the first missing file
+// names them.
+std::string searchedFolders;
+
+bool HoldsGameData(const std::string& dir) {
+    for (const char* mark : DATA_MARKS) {
+        struct stat st;
+        std::string path = dir.empty() ? mark : dir + "/" + mark;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     }
+    return true;
+}
+
+// A folder as the error line names it: without "..", as far as it exists.
+std::string Shown(const std::string& dir) {
+    char real[PATH_MAX];
+    if (realpath(dir.empty() ? "." : dir.c_str(), real)) return real;
+    size_t slash = dir.rfind('/');
+    if (slash != std::string::npos && slash > 0 && realpath(dir.substr(0, slash).c_str(), real))
+        return real + dir.substr(slash);
+    return dir;
+}
+
+// After a failed search, a file that is not there says where the game looked.
+void NameSearchedFolders(const char* path) {
+    struct stat st;
+    if (searchedFolders.empty() || stat(path, &st) == 0) return;
+    SetPlatformError("%s: file not found, and no folder holds the game's data (searched %s)", path,
+                     searchedFolders.c_str());
+}
+
+}  // namespace
+
+void FindDataFolder(const char* argv0) {
+    searchedFolders.clear();
+    std::vector<std::string> dirs = {""};  // the working directory first
     char exe[1024];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::string exeDir;
@@ -32,25 +72,27 @@ void FindDataFolder(const char* argv0) {
         exeDir.resize(slash);
         // Beside the executable, one level up from a build folder, or the
         // data folder of an install moved as a whole (bin/ beside share/).
-        for (const std::string& dir : {exeDir, exeDir + "/..", exeDir + "/../share/tovak-action"}) {
-            if (IsDirectory(dir + "/media")) {
-                SetDataFolder(dir.c_str());
-                return;
-            }
+        dirs.insert(dirs.end(), {exeDir, exeDir + "/..", exeDir + "/../share/tovak-action"});
+    }
+    dirs.push_back(TOVAK_INSTALL_DATA_DIR);
+    for (const std::string& dir : dirs) {
+        if (HoldsGameData(dir)) {
+            SetDataFolder(dir.c_str());
+            return;
         }
     }
-    if (IsDirectory(std::string(TOVAK_INSTALL_DATA_DIR) + "/media")) {
-        SetDataFolder(TOVAK_INSTALL_DATA_DIR);
-        return;
-    }
+    for (const std::string& dir : dirs) searchedFolders += (searchedFolders.empty() ? "" : ", ") + Shown(dir);
     SetDataFolder("");
 }
 
 SDL_Surface* DecodePicture(const char* gamePath) {
     std::string bytes;
-    if (!ReadWholeFile(gamePath, &bytes)) return nullptr;
     char path[1200];
     ResolveGamePath(gamePath, path, sizeof path);
+    if (!ReadWholeFile(gamePath, &bytes)) {
+        NameSearchedFolders(path);
+        return nullptr;
+    }
     // SDL_image gives libpng no error handler, so a damaged PNG would get
     // libpng's own line on stderr before ours: it is caught here first.
     char why[200];
@@ -74,9 +116,12 @@ bool StripWideEnough(int pictureWidth, int cellWidth) { return pictureWidth > ce
 
 bool CheckSoundFile(const char* gamePath) {
     std::string bytes;
-    if (!ReadWholeFile(gamePath, &bytes)) return false;
     char path[1200];
     ResolveGamePath(gamePath, path, sizeof path);
+    if (!ReadWholeFile(gamePath, &bytes)) {
+        NameSearchedFolders(path);
+        return false;
+    }
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;

@@ -23,6 +23,7 @@ struct Handle {
     int plays;
     int looping;
     int voices;
+    int volume;          // percent, SetSoundVolume
     char file[128];
 };
 
@@ -39,6 +40,11 @@ struct FakeWorld {
     int promptCount;
     char promptCaptions[4][64];
     int windowed;
+    int mouseX, mouseY, mouseButtons;
+    int cursorShown;
+    int wholePixelsOnly;
+    int pauseRequested;
+    int pictureKept;  // KeepScreenPicture was called since the reset
     int recording;
     int defaultFontSize;
     int handleCount;
@@ -99,7 +105,9 @@ void FakeReset(void) {
     fake.recording = 1;
     fake.defaultFontSize = 16;
     fake.windowed = 1;
+    fake.mouseX = fake.mouseY = -1;
     CloseAllTextFiles();
+    SetPlayerFolders(nullptr, nullptr);
     ResetInputLayer();
 }
 
@@ -127,6 +135,15 @@ const char* FakePromptCaption(int i) {
     return i >= 0 && i < fake.promptCount && i < 4 ? fake.promptCaptions[i] : "";
 }
 int FakeWindowedMode(void) { return fake.windowed; }
+void FakeSetMouse(int x, int y, int buttons) {
+    bool on = x >= 0 && y >= 0 && x < 800 && y < 600;
+    fake.mouseX = on ? x : -1;
+    fake.mouseY = on ? y : -1;
+    fake.mouseButtons = buttons & 3;
+}
+int FakeMouseCursorShown(void) { return fake.cursorShown; }
+int FakeWholePixelsOnly(void) { return fake.wholePixelsOnly; }
+void FakeRequestPause(void) { fake.pauseRequested = 1; }
 void FakeSetRecording(int on) { fake.recording = on; }
 int FakeFrameDrawCount(void) { return fake.frameCount; }
 const FakeDraw* FakeFrameDraw(int i) { return &fake.frame[i]; }
@@ -151,6 +168,7 @@ int FakeHandleHeight(int handle) {
     return handle >= 0 && handle < fake.handleCount ? fake.handles[handle].height : 0;
 }
 int FakeSoundVoices(int handle) { return IsKind(handle, HANDLE_SOUND) ? fake.handles[handle].voices : 0; }
+int FakeSoundVolume(int handle) { return IsKind(handle, HANDLE_SOUND) ? fake.handles[handle].volume : -1; }
 
 // ---- platform.h ----
 
@@ -201,6 +219,35 @@ int FlipScreen(void) {
     return fake.closed ? -1 : 0;
 }
 int PumpMessages(void) { return fake.closed ? -1 : 0; }
+
+int ReadMouse(int* x, int* y) {
+    if (x) *x = fake.mouseX;
+    if (y) *y = fake.mouseY;
+    return fake.mouseButtons;
+}
+void ShowMouseCursor(int shown) { fake.cursorShown = shown ? 1 : 0; }
+void SetPictureScaling(int wholePixelsOnly) { fake.wholePixelsOnly = wholePixelsOnly ? 1 : 0; }
+
+// Only that a picture was kept: what it showed is the presented draw list.
+void KeepScreenPicture(void) { fake.pictureKept = 1; }
+int DrawKeptPicture(int brightness) {
+    if (!fake.pictureKept) return -1;
+    FakeDraw d = {};
+    d.op = FAKE_KEPT_PICTURE;
+    d.color = static_cast<unsigned>(brightness);
+    Record(d);
+    return 0;
+}
+
+int RequestQuit(void) {
+    FakeCloseNow();
+    return 0;
+}
+int TakePauseRequest(void) {
+    int asked = fake.pauseRequested;
+    fake.pauseRequested = 0;
+    return asked;
+}
 int ClearScreen(void) {
     fake.frameCount = 0;
     return 0;
@@ -258,7 +305,10 @@ int LoadSound(const char* file, int voices, int) {
     ++fake.loadCount;
     if (!CheckSoundFile(file)) return -1;
     int h = NewHandle(HANDLE_SOUND, file);
-    if (h >= 0) fake.handles[h].voices = voices;
+    if (h >= 0) {
+        fake.handles[h].voices = voices;
+        fake.handles[h].volume = 100;
+    }
     return h;
 }
 
@@ -274,6 +324,12 @@ int StopSound(int handle) {
     if (!IsKind(handle, HANDLE_SOUND)) return -1;
     fake.handles[handle].looping = 0;
     RecordSound(FAKE_SOUND_STOP, handle, 0);
+    return 0;
+}
+
+int SetSoundVolume(int handle, int percent) {
+    if (!IsKind(handle, HANDLE_SOUND)) return -1;
+    fake.handles[handle].volume = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
     return 0;
 }
 
@@ -342,3 +398,5 @@ int DrawFormattedText(int x, int y, unsigned color, const char* format, ...) {
 void RawKeyStates(char* keys256) { memcpy(keys256, fake.keys, 256); }
 
 int RawPadBits(void) { return fake.padButtons; }
+
+int CanQuit(void) { return 1; }

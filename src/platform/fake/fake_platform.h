@@ -9,6 +9,7 @@ enum FakeOp {
     FAKE_FILL_BOX,
     FAKE_TEXT_FONT,      // DrawTextWithFont
     FAKE_TEXT_DEFAULT,   // DrawFormattedText
+    FAKE_KEPT_PICTURE,   // DrawKeptPicture: `color` holds the brightness in percent
 };
 
 struct FakeDraw {
@@ -56,6 +57,13 @@ int FakePromptCount(void);                // boxes shown
 const char* FakePromptCaption(int i);
 int FakeWindowedMode(void);
 
+// The mouse as ReadMouse reports it: back-screen pixels (-1, -1 off the
+// picture, as after FakeReset) and buttons (bit 0 left, bit 1 right).
+void FakeSetMouse(int x, int y, int buttons);
+int FakeMouseCursorShown(void);           // the last ShowMouseCursor
+int FakeWholePixelsOnly(void);            // the last SetPictureScaling
+void FakeRequestPause(void);              // as a hidden tab: TakePauseRequest gives 1 once
+
 // Drawing record. The frame being drawn is the list since the last
 // ClearScreen; the presented frame is what the last FlipScreen showed.
 void FakeSetRecording(int on);
@@ -79,3 +87,5 @@ int FakeLoadCount(void);                  // picture, strip and sound loads trie
 int FakeHandleWidth(int handle);
 int FakeHandleHeight(int handle);
 int FakeSoundVoices(int handle);
+// A sound's volume in percent as SetSoundVolume left it: 100 from its load.
+int FakeSoundVolume(int handle);

@@ -44,6 +44,8 @@ struct InputLayer {
     InputBindings bindings;
     char swallowedKeys[256];
     int swallowedPad;
+    char keysAtNote[256];  // held when a menu opened
+    int padAtNote;
     int pauseLatch;
     int clockStopped;
     long long clockStoppedAt;
@@ -172,10 +174,22 @@ int PausePressed(void) {
     return pressed ? 1 : 0;
 }
 
+void NoteHeldInputs(void) {
+    EnsureReady();
+    RawKeyStates(layer.keysAtNote);
+    layer.padAtNote = RawPadBits();
+}
+
 void SwallowHeldInputs(void) {
     EnsureReady();
-    RawKeyStates(layer.swallowedKeys);
-    layer.swallowedPad = RawPadBits();
+    char keys[256];
+    RawKeyStates(keys);
+    // A key let go since the note is up now or pressed anew: either way
+    // the note no longer covers it, and HeldNow forgets it once seen up.
+    for (int k = 0; k < 256; ++k) layer.swallowedKeys[k] = keys[k] && !layer.keysAtNote[k];
+    layer.swallowedPad = RawPadBits() & ~layer.padAtNote;
+    memset(layer.keysAtNote, 0, sizeof layer.keysAtNote);
+    layer.padAtNote = 0;
 }
 
 void StopGameClock(void) {

@@ -29,7 +29,11 @@ void HandleWindowEvent(const SDL_WindowEvent& window) {
     if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED || window.event == SDL_WINDOWEVENT_EXPOSED) SdlMarkChanged();
     // Key releases that happen elsewhere never reach us: forget the keys
     // rather than leave one stuck down.
-    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) SdlInputReleaseAllKeys();
+    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        SdlInputReleaseAllKeys();
+        SdlMouseReleaseButtons();
+    }
+    if (window.event == SDL_WINDOWEVENT_LEAVE) SdlMouseLeft();
 }
 
 }  // namespace
@@ -55,6 +59,11 @@ void SdlHandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_JOYDEVICEREMOVED:
         SdlInputDeviceRemoved(e.cdevice.which);
+        break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        SdlMouseEvent(e);
         break;
     default:
         break;
@@ -84,3 +93,5 @@ long long RawClockCount(void) {
 }
 
 long long RawClockRate(void) { return static_cast<long long>(SDL_GetPerformanceFrequency()); }
+
+int CanQuit(void) { return 1; }

@@ -21,6 +21,25 @@ void SdlMarkChanged(void);
 // known): settles the tile layer, marks the screen changed.
 void SdlBeginDraw(const SDL_Rect* area);
 
+// sdl_picture_fit.cpp: the picture in a window of w x h pixels. Filling,
+// it takes the largest rectangle of its shape: nearest-neighbour up to
+// `step` whole copies, then a smooth (linear) step down to `dst`. Whole
+// pixels only, it takes the largest whole scale, or below one copy a
+// plain nearest-neighbour fit.
+struct SdlPictureFit {
+    SDL_Rect dst;
+    int step;    // whole-pixel scale of the first, nearest-neighbour step
+    int smooth;  // the step to dst is linear
+};
+SdlPictureFit SdlFitPicture(int windowW, int windowH, int wholePixelsOnly);
+// The back-screen pixel under a point of the window's pixels: 1, or 0 and
+// (-1, -1) on a bar.
+int SdlPicturePoint(const SdlPictureFit& fit, int wx, int wy, int* x, int* y);
+// sdl_video.cpp: the window's size in the renderer's pixels, and where
+// the picture lands in it now.
+void SdlOutputSize(int* w, int* h);
+SdlPictureFit SdlCurrentFit(void);
+
 // sdl_signals.cpp: a quit signal arrived; before the window is up the
 // watcher ends the process itself.
 int SdlQuitRequested(void);
@@ -43,6 +62,12 @@ void SdlSetWindowIcon(SDL_Window* window);
 
 // sdl_events.cpp
 void SdlHandleEvent(const SDL_Event& event);
+
+// sdl_mouse.cpp: the pointer as the event pump last saw it.
+void SdlMouseEvent(const SDL_Event& event);  // motion and buttons
+void SdlMouseLeft(void);                     // the pointer left the window
+void SdlMouseReleaseButtons(void);           // focus lost: nothing stays held
+void SdlMouseReset(void);
 
 // sdl_input.cpp
 void SdlInputReset(void);                 // keys up, pad closed

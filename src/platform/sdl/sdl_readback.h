@@ -20,3 +20,10 @@ const char* SdlFontFile(int font);
 
 int SdlMixerOpen(void);
 int SdlSoundVoicesPlaying(int handle);
+// Holds the sound loader before its next job (1) or lets it go on (0), so
+// a test can act on a sound that is still loading.
+void SdlHoldSoundLoader(int hold);
+int SdlSoundLoading(int handle);
+// The mixer's volume of a loaded sound (0..MIX_MAX_VOLUME), after the
+// loader is done; -1 when it has none.
+int SdlSoundChunkVolume(int handle);

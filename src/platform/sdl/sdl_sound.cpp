@@ -30,6 +30,7 @@ struct Sound {
     int voices;
     int pendingOnce;      // plays asked for while loading
     int pendingLoop;
+    int volume;           // percent; applied to the chunk once it is there
 };
 
 // The worker's job list; with the loading state of the sounds, shared
@@ -52,10 +53,13 @@ Loader loader;
 int soundCount;
 int mixerOpen;
 int channelCount;
+int loaderHeld;  // a test holds the worker before its next job
 
 int GroupTag(int handle) { return handle + 1; }
 
 bool ValidSound(int handle) { return handle >= 0 && handle < soundCount; }
+
+int MixerVolume(int percent) { return (percent * MIX_MAX_VOLUME + 50) / 100; }
 
 int StartVoice(int handle, int loops) {
     const Sound& s = sounds[handle];
@@ -71,6 +75,7 @@ void Loaded(int handle, Mix_Chunk* chunk) {
     Sound& s = sounds[handle];
     s.chunk = chunk;  // a sound the mixer refused after its check passed stays silent
     s.loading = 0;
+    if (chunk) Mix_VolumeChunk(chunk, MixerVolume(s.volume));
     if (chunk && s.pendingLoop) StartVoice(handle, -1);
     for (int i = 0; chunk && i < s.pendingOnce; ++i) StartVoice(handle, 0);
     s.pendingOnce = s.pendingLoop = 0;
@@ -82,7 +87,7 @@ int LoaderMain(void*) {
     SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
     SDL_LockMutex(loader.lock);
     for (int next = 0;;) {
-        while (next >= loader.queued && !loader.stop) SDL_CondWait(loader.changed, loader.lock);
+        while ((next >= loader.queued || loaderHeld) && !loader.stop) SDL_CondWait(loader.changed, loader.lock);
         if (loader.stop) break;
         int handle = next++;
         SDL_UnlockMutex(loader.lock);
@@ -158,6 +163,7 @@ void SdlSoundStartup(void) {
 
 void SdlSoundShutdown(void) {
     StopLoader();
+    loaderHeld = 0;
     if (mixerOpen) {
         Mix_HaltChannel(-1);
         for (int i = 0; i < soundCount; ++i)
@@ -181,6 +187,7 @@ int LoadSound(const char* file, int voices, int) {
     int handle = soundCount;
     Sound& s = sounds[handle];
     s = Sound();
+    s.volume = 100;
     s.voices = voices < 1 ? DEFAULT_VOICES : SDL_min(voices, MAX_VOICES);
     if (mixerOpen) {
         s.firstChannel = channelCount;
@@ -232,7 +239,35 @@ int StopSound(int handle) {
     return 0;
 }
 
+// The chunk's volume follows at once, so a voice already sounding changes
+// too; a sound still loading takes it when the worker hands it over.
+int SetSoundVolume(int handle, int percent) {
+    if (!ValidSound(handle)) return -1;
+    LoadingGuard guard;
+    Sound& s = sounds[handle];
+    s.volume = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    if (s.chunk) Mix_VolumeChunk(s.chunk, MixerVolume(s.volume));
+    return 0;
+}
+
 int SdlMixerOpen(void) { return mixerOpen; }
+
+void SdlHoldSoundLoader(int hold) {
+    LoadingGuard guard;
+    loaderHeld = hold;
+    if (loader.thread) SDL_CondBroadcast(loader.changed);
+}
+
+int SdlSoundLoading(int handle) {
+    LoadingGuard guard;
+    return ValidSound(handle) && sounds[handle].loading;
+}
+
+int SdlSoundChunkVolume(int handle) {
+    FinishLoading();
+    if (!ValidSound(handle) || !sounds[handle].chunk) return -1;
+    return Mix_VolumeChunk(sounds[handle].chunk, -1);
+}
 
 int SdlSoundVoicesPlaying(int handle) {
     FinishLoading();

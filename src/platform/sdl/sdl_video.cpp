@@ -28,6 +28,8 @@ const double VSYNC_SLACK_MS = 2.0;
 struct Settings {
     int windowed;
     int runWhenInactive;
+    int wholePixelsOnly;
+    int cursorWanted;  // a menu wants the pointer, whatever the mode
     char title[256];
 };
 
@@ -35,6 +37,12 @@ struct Video {
     SDL_Window* window;
     SDL_Renderer* renderer;
     SDL_Texture* back;
+    SDL_Texture* up;    // the back screen at `upStep` whole copies, for the smooth step down
+    int upStep;
+    SDL_Texture* kept;  // KeepScreenPicture's copy; null until the first
+    // The window's size in the renderer's pixels, as last seen: with a
+    // texture as the target, SDL answers that texture's size instead.
+    int outputW, outputH;
     int started;
     int closed;
     int vsync;
@@ -45,7 +53,7 @@ struct Video {
     Uint64 next;    // the next slot; 0 until the first presentation
 };
 
-Settings settings = {1, 1, "Tovak Action"};
+Settings settings = {1, 1, 0, 0, "Tovak Action"};
 Video video;
 int toldWhyOwnPrompt;  // once: the notice after the question fails for the same reason
 
@@ -145,19 +153,64 @@ void DecideVsync() {
     }
 }
 
+SDL_Texture* MakeTarget(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // Pictures drawn opaque leave their alpha in it; it must not show
+    // through wherever it is copied.
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    return t;
+}
+
+void DropUp() {
+    if (video.up) SDL_DestroyTexture(video.up);
+    video.up = nullptr;
+    video.upStep = 0;
+}
+
+// The back screen copied up to `step` whole copies, nearest-neighbour;
+// null when no texture that large can be made.
+SDL_Texture* SteppedUp(int step) {
+    if (video.upStep != step) {
+        DropUp();
+        video.up = MakeTarget(BACK_SCREEN_WIDTH * step, BACK_SCREEN_HEIGHT * step);
+        if (!video.up) return nullptr;
+        video.upStep = step;
+    }
+    SDL_SetRenderTarget(video.renderer, video.up);
+    SDL_SetTextureScaleMode(video.back, SDL_ScaleModeNearest);
+    SDL_RenderCopy(video.renderer, video.back, nullptr, nullptr);
+    return video.up;
+}
+
+void ReadOutputSize() {
+    SDL_GetRendererOutputSize(video.renderer, &video.outputW, &video.outputH);
+}
+
 void Present() {
     SdlTileLayerSettle();
     SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
     SDL_SetRenderTarget(video.renderer, nullptr);
+    ReadOutputSize();
+    SdlPictureFit fit = SdlCurrentFit();
+    SDL_Texture* source = video.back;
+    if (fit.smooth && fit.step > 1) {
+        SDL_Texture* up = SteppedUp(fit.step);
+        if (up) source = up;  // otherwise smoothly from the back screen itself: blurrier, still whole
+        SDL_SetRenderTarget(video.renderer, nullptr);
+    }
     SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(video.renderer);  // the letterbox bars
-    SDL_RenderCopy(video.renderer, video.back, nullptr, nullptr);
+    SDL_RenderClear(video.renderer);  // the bars
+    SDL_SetTextureScaleMode(source, fit.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(video.renderer, source, nullptr, &fit.dst);
     SDL_RenderPresent(video.renderer);
     SDL_SetRenderTarget(video.renderer, target);
 }
 
-// A player in full screen has no use for the pointer over the picture.
-void ShowCursorForMode() { SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE); }
+// A player in full screen has no use for the pointer over the picture,
+// unless a menu is open.
+void ShowCursorForMode() {
+    SDL_ShowCursor(settings.windowed || settings.cursorWanted ? SDL_ENABLE : SDL_DISABLE);
+}
 
 // Without a window manager nothing resizes a window that asks for desktop
 // full screen: it must already cover the desktop itself.
@@ -192,6 +245,9 @@ bool InvisibleDriverByAccident() { return !SDL_getenv("SDL_VIDEODRIVER") && Invi
 
 void Teardown() {
     SdlTileLayerShutdown();
+    SdlMouseReset();
+    DropUp();
+    if (video.kept) SDL_DestroyTexture(video.kept);
     if (video.back) SDL_DestroyTexture(video.back);
     if (video.renderer) SDL_DestroyRenderer(video.renderer);
     if (video.window) SDL_DestroyWindow(video.window);
@@ -304,16 +360,12 @@ int StartLibrary(void) {
         return -1;
     }
     DecideVsync();
-    video.back = SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT);
+    video.back = MakeTarget(BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT);
     if (!video.back) {
         SetPlatformError("SDL: cannot create the back screen (%s)", SDL_GetError());
         Teardown();
         return -1;
     }
-    // Pictures drawn opaque leave their alpha in the back screen; it must
-    // not show through when the back screen reaches the window.
-    SDL_SetTextureBlendMode(video.back, SDL_BLENDMODE_NONE);
     video.started = 1;
     ShowCursorForMode();
     SdlApplyScaling();
@@ -393,19 +445,68 @@ void SdlToggleFullscreen(void) {
     video.changed = 1;
 }
 
-// Letterboxed, whole-number scaling when the window can hold at least one
-// full copy of the picture; below that, plain fit-to-window.
+// After the window changed size or the scaling changed: the size is read
+// again, a step-up copy no longer used is let go, and the next
+// presentation places the picture afresh.
 void SdlApplyScaling(void) {
     if (!video.started) return;
     SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
     SDL_SetRenderTarget(video.renderer, nullptr);
-    SDL_RenderSetLogicalSize(video.renderer, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(video.renderer, &w, &h);
-    SDL_RenderSetIntegerScale(video.renderer,
-                              w >= BACK_SCREEN_WIDTH && h >= BACK_SCREEN_HEIGHT ? SDL_TRUE : SDL_FALSE);
+    ReadOutputSize();
+    SDL_SetRenderTarget(video.renderer, target);
+    SdlPictureFit fit = SdlCurrentFit();
+    if (!(fit.smooth && fit.step == video.upStep)) DropUp();
+    video.changed = 1;
+}
+
+void SdlOutputSize(int* w, int* h) {
+    *w = video.outputW;
+    *h = video.outputH;
+}
+
+SdlPictureFit SdlCurrentFit(void) { return SdlFitPicture(video.outputW, video.outputH, settings.wholePixelsOnly); }
+
+// ---- beyond the start-up question ----
+
+void SetPictureScaling(int wholePixelsOnly) {
+    settings.wholePixelsOnly = wholePixelsOnly ? 1 : 0;
+    SdlApplyScaling();
+}
+
+void ShowMouseCursor(int shown) {
+    settings.cursorWanted = shown ? 1 : 0;
+    if (video.started) ShowCursorForMode();
+}
+
+// Read, not drawn on: the tile layer need only be settled.
+void KeepScreenPicture(void) {
+    if (!video.started) return;
+    SdlTileLayerSettle();
+    if (!video.kept) video.kept = MakeTarget(BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT);
+    if (!video.kept) return;
+    SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
+    SDL_SetRenderTarget(video.renderer, video.kept);
+    SDL_SetTextureScaleMode(video.back, SDL_ScaleModeNearest);
+    SDL_RenderCopy(video.renderer, video.back, nullptr, nullptr);
     SDL_SetRenderTarget(video.renderer, target);
 }
+
+int DrawKeptPicture(int brightness) {
+    if (!video.started || !video.kept) return -1;
+    SDL_Rect whole = {0, 0, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT};
+    SdlBeginDraw(&whole);
+    Uint8 m = static_cast<Uint8>(SDL_clamp(brightness, 0, 100) * 255 / 100);
+    SDL_SetTextureColorMod(video.kept, m, m, m);
+    return SDL_RenderCopy(video.renderer, video.kept, nullptr, &whole) == 0 ? 0 : -1;
+}
+
+int RequestQuit(void) {
+    SdlMarkClosed();  // as Alt+F4
+    return 0;
+}
+
+// A window that loses the focus keeps the game running.
+int TakePauseRequest(void) { return 0; }
 
 // ---- inspection ----
 

@@ -14,7 +14,7 @@ set(TOVAK_WEB_FONT_LICENCE "/usr/share/doc/fonts-ipafont-gothic/copyright" CACHE
 add_compile_options(-O2)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  src/app/*.cpp src/core/*.cpp src/world/*.cpp src/actors/*.cpp src/scenes/*.cpp)
+  src/app/*.cpp src/core/*.cpp src/world/*.cpp src/actors/*.cpp src/scenes/*.cpp src/profile/*.cpp)
 list(FILTER GAME_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
 add_library(tovak_game STATIC ${GAME_SOURCES})
 target_include_directories(tovak_game PUBLIC src)
@@ -57,7 +57,7 @@ endif()
 
 # Only the characters the game draws, cut from the gothic face at build time.
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS
-  src/app/*.cpp src/core/*.cpp src/scenes/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html)
+  src/app/*.cpp src/core/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html)
 add_custom_command(
   OUTPUT "${TOVAK_WEB_OUT}/tovak-gothic.ttf" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
   COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/subset_font.py" "${TOVAK_WEB_FONT}" "${TOVAK_WEB_OUT}/tovak-gothic.ttf" ${FONT_TEXT_SOURCES}

@@ -44,3 +44,6 @@ void WaitAnyKey(void) {
 void RawKeyStates(char* keys256) { memcpy(keys256, keys, sizeof keys); }
 
 int RawPadBits(void) { return padBits; }
+
+// Closing the tab is the only way out of a page.
+int CanQuit(void) { return 0; }

@@ -102,7 +102,7 @@ Module.page = (function () {
   // music; the bytes were already checked the way the native game checks
   // them. A play asked for before its sound is ready starts when it is.
   function decodeSound(bytes, voices, path) {
-    const s = { buffer: null, voices: new Array(voices).fill(null), pending: [] };
+    const s = { buffer: null, voices: new Array(voices).fill(null), pending: [], volume: 1, gain: null };
     sounds.push(s);
     if (!audio) audio = makeAudio();
     if (audio) {
@@ -141,11 +141,29 @@ Module.page = (function () {
     const node = audio.createBufferSource();
     node.buffer = s.buffer;
     node.loop = !!loop;
-    node.connect(audio.destination);
+    node.connect(soundOutput(s));
     const voice = { node: node, serial: ++voiceSerial, ended: false };
     node.onended = () => { voice.ended = true; };
     node.start();
     s.voices[v] = voice;
+  }
+
+  // Every voice of a sound goes out through the sound's own gain, made on
+  // its first play; at 100 % it passes the samples unchanged.
+  function soundOutput(s) {
+    if (!s.gain) {
+      s.gain = audio.createGain();
+      s.gain.gain.value = s.volume;
+      s.gain.connect(audio.destination);
+    }
+    return s.gain;
+  }
+
+  function setSoundVolume(id, percent) {
+    const s = sounds[id];
+    if (!s) return;
+    s.volume = percent / 100;
+    if (s.gain) s.gain.gain.value = s.volume;
   }
 
   function stopSound(id) {
@@ -569,7 +587,7 @@ Module.page = (function () {
 
   return {
     ask, start, flip, clear, now, pump, decodePicture, drawCell, fillBox, drawText, decodeSound, playSound,
-    stopSound, showError, stats,
+    stopSound, setSoundVolume, showError, stats,
   };
 })();
 

@@ -26,6 +26,8 @@ EM_JS(void, JsPlaySound, (int sound, int loop), { Module.page.playSound(sound, l
 
 EM_JS(void, JsStopSound, (int sound), { Module.page.stopSound(sound); });
 
+EM_JS(void, JsSetSoundVolume, (int sound, int percent), { Module.page.setSoundVolume(sound, percent); });
+
 }  // namespace
 
 int LoadSound(const char* file, int voices, int) {
@@ -60,5 +62,12 @@ int PlaySound(int handle, int mode, int) {
 int StopSound(int handle) {
     if (handle < 0 || handle >= soundCount) return -1;
     JsStopSound(handle);
+    return 0;
+}
+
+// A gain on the sound's way out: voices already sounding follow at once.
+int SetSoundVolume(int handle, int percent) {
+    if (handle < 0 || handle >= soundCount) return -1;
+    JsSetSoundVolume(handle, percent < 0 ? 0 : (percent > 100 ? 100 : percent));
     return 0;
 }

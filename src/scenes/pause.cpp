@@ -1,0 +1,143 @@
+// The pause menu: play's last frame dimmed under Resume, Restart stage,
+// Settings, Back to title and Quit. The game clock stands still while it
+// shows, so the stage timer, the timed screens and the turrets go on from
+// where they stood.
+#include "core/assets.h"
+#include "core/game_state.h"
+#include "platform/platform.h"
+#include "scenes/menu.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+enum PauseChoice { CHOICE_RESUME, CHOICE_RESTART, CHOICE_SETTINGS, CHOICE_TITLE, CHOICE_QUIT, CHOICE_COUNT };
+
+const char* const kPauseLabels[CHOICE_COUNT] = {"Resume", "Restart stage", "Settings", "Back to title", "Quit"};
+const char* const kConfirmLabels[2] = {"No", "Yes"};
+
+const int PANEL_X1 = 240, PANEL_Y1 = 130, PANEL_X2 = 560, PANEL_Y2 = 470;
+const int ROWS_X = 320, ROWS_TOP = 200, ROW_WIDTH = 220;
+const int ROW_STEP = 40;
+const int DIM_BRIGHTNESS = 40;
+
+enum PauseOutcome { OUTCOME_NONE, OUTCOME_RESUME, OUTCOME_CLOSED };
+
+struct PauseMenuState {
+    int selected;
+    int confirming;   // the choice waiting for Yes, or -1
+    int confirmSelected;
+    int choiceCount;  // without Quit where the game cannot end itself
+};
+
+PauseMenuState pauseMenu;
+
+void LayRows(MenuRow* rows, const char* const* labels, int count) {
+    for (int i = 0; i < count; ++i) {
+        rows[i] = MenuRow{};
+        rows[i].x = ROWS_X;
+        rows[i].y = ROWS_TOP + ROW_STEP * i;
+        rows[i].width = ROW_WIDTH;
+        rows[i].label = labels[i];
+    }
+}
+
+void BackToTitle(void) {
+    StopSound(Assets.musicSound);
+    GameState.stageIndex = 0;
+    GameState.timerStarted = 0;
+    GameState.restartApplied = 0;
+    GameState.retryPenalty = 0;
+    GameState.scene = SCENE_TITLE;
+}
+
+// Moves a cursor through count rows by keys, pad and mouse; returns the
+// row chosen this pass, or -1.
+int Navigate(const MenuInput& in, const MenuRow* rows, int count, int* selected) {
+    if (in.up) *selected = (*selected + count - 1) % count;
+    if (in.down) *selected = (*selected + 1) % count;
+    int hovered = MenuRowAt(rows, count, in.mouseX, in.mouseY);
+    if (hovered >= 0 && (in.mouseMoved || in.click)) *selected = hovered;
+    if (in.choose || (in.click && hovered >= 0)) return *selected;
+    return -1;
+}
+
+// One pass of the menu: what the player did, and what to do about it.
+int PausePass(const MenuInput& in, int pausePressed) {
+    MenuRow rows[CHOICE_COUNT];
+    if (pauseMenu.confirming >= 0) {
+        LayRows(rows, kConfirmLabels, 2);
+        int chosen = Navigate(in, rows, 2, &pauseMenu.confirmSelected);
+        if (in.back || pausePressed || chosen == 0) {
+            pauseMenu.confirming = -1;
+            return OUTCOME_NONE;
+        }
+        if (chosen != 1) return OUTCOME_NONE;
+        if (pauseMenu.confirming == CHOICE_QUIT) {
+            RequestQuit();
+            return OUTCOME_CLOSED;
+        }
+        BackToTitle();
+        return OUTCOME_RESUME;
+    }
+    LayRows(rows, kPauseLabels, pauseMenu.choiceCount);
+    if (in.back || pausePressed) return OUTCOME_RESUME;
+    int chosen = Navigate(in, rows, pauseMenu.choiceCount, &pauseMenu.selected);
+    switch (chosen) {
+    case CHOICE_RESUME:
+        return OUTCOME_RESUME;
+    case CHOICE_RESTART:
+        RestartStage();
+        return OUTCOME_RESUME;
+    case CHOICE_SETTINGS:
+        return RunSettingsScreen() ? OUTCOME_CLOSED : OUTCOME_NONE;
+    case CHOICE_TITLE:
+    case CHOICE_QUIT:
+        pauseMenu.confirming = chosen;
+        pauseMenu.confirmSelected = 0;
+        return OUTCOME_NONE;
+    default:
+        return OUTCOME_NONE;
+    }
+}
+
+void DrawPause(void) {
+    DrawKeptPicture(DIM_BRIGHTNESS);
+    MenuRow rows[CHOICE_COUNT];
+    if (pauseMenu.confirming >= 0) {
+        const char* question = pauseMenu.confirming == CHOICE_QUIT ? "Quit the game?" : "Back to the title?";
+        DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, question);
+        LayRows(rows, kConfirmLabels, 2);
+        DrawMenuRows(rows, 2, pauseMenu.confirmSelected);
+        DrawMenuNote(PANEL_X1 + 24, PANEL_Y2 - 40, "This game's progress is lost.");
+        return;
+    }
+    DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, "PAUSE");
+    LayRows(rows, kPauseLabels, pauseMenu.choiceCount);
+    DrawMenuRows(rows, pauseMenu.choiceCount, pauseMenu.selected);
+}
+
+}  // namespace
+
+int RunPauseMenu(void) {
+    StopGameClock();
+    NoteHeldInputs();
+    KeepScreenPicture();
+    ShowMouseCursor(1);
+    ResetMenuInput();
+    pauseMenu = PauseMenuState{0, -1, 0, CHOICE_COUNT};
+    // A page cannot close its own tab: no Quit there.
+    if (!CanQuit()) pauseMenu.choiceCount = CHOICE_QUIT;
+    int outcome = OUTCOME_CLOSED;
+    while (FlipScreen() == 0 && PumpMessages() == 0 && ClearScreen() == 0) {
+        MenuInput in;
+        ReadMenuInput(&in);
+        outcome = PausePass(in, PausePressed());
+        if (outcome != OUTCOME_NONE) break;
+        DrawPause();
+        outcome = OUTCOME_CLOSED;
+    }
+    ShowMouseCursor(0);
+    SwallowHeldInputs();
+    StartGameClock();
+    return outcome == OUTCOME_RESUME ? 0 : 1;
+}

@@ -1,0 +1,265 @@
+// The settings screen: keys and pad controls for each input, the volumes,
+// the start-up answer and the picture. Every change takes effect at once
+// and is saved at once.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "profile/key_names.h"
+#include "profile/settings.h"
+#include "scenes/menu.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+const int KEY_O = 0x18;
+const int PAD_BACK = PAD_BUTTON1 << 4;
+const int VOLUME_STEP = 10;
+// A key asked for and not given in this many passes (5 s) is left as it was.
+const int CAPTURE_PASSES = 300;
+
+const char* const kInputLabels[INPUT_COUNT] = {"Left", "Right", "Jump", "Dash", "Fire", "Restart", "Retry", "Pause"};
+const char* const kStartLabels[] = {"Ask", "Window", "Full screen"};
+const char* const kPictureLabels[] = {"Fill the screen", "Whole pixels only"};
+
+enum SettingsRowId {
+    ROW_BINDINGS = 0,  // one row per input, INPUT_COUNT of them
+    ROW_MUSIC = INPUT_COUNT,
+    ROW_EFFECTS,
+    ROW_START,
+    ROW_PICTURE,
+    ROW_RESET,
+    ROW_BACK,
+    ROW_COUNT,
+};
+
+const int LABEL_X = 110;
+const int KEY_X = 330;
+const int PAD_X = 520;
+const int TOP = 120;
+const int COLUMN_WIDTH = 180;
+const int NOTE_Y = 552;
+
+enum CaptureKind { CAPTURE_NONE, CAPTURE_KEY, CAPTURE_PAD };
+
+struct SettingsScreenState {
+    int row;
+    int column;        // 0 keys, 1 pad, on the binding rows
+    int capture;       // CaptureKind
+    int capturePasses;
+    char note[120];
+    int padBackLatch;
+};
+
+SettingsScreenState screen;
+
+int RowY(int row) { return TOP + MENU_ROW_HEIGHT * row; }
+
+void Note(const char* text) { snprintf(screen.note, sizeof screen.note, "%s", text); }
+
+void Changed(void) {
+    ApplySettings();
+    char why[300];
+    if (SaveSettings(why, sizeof why) != 0) {
+        fprintf(stderr, "tovak-action: the settings were not saved: %s\n", why);
+        snprintf(screen.note, sizeof screen.note, "Not saved: %.100s", why);
+    }
+}
+
+void Bound(int input, int other, const char* what) {
+    char text[120];
+    if (other >= 0)
+        snprintf(text, sizeof text, "%s was on %s: the two swapped.", what, kInputLabels[other]);
+    else
+        snprintf(text, sizeof text, "%s is now %s.", kInputLabels[input], what);
+    Note(text);
+    Changed();
+}
+
+void TakeCapture(const MenuInput& in) {
+    int input = screen.row;
+    if (screen.capture == CAPTURE_KEY && in.newKey) {
+        const char* name = KeyName(in.newKey);
+        screen.capture = CAPTURE_NONE;
+        Bound(input, BindKey(&Settings, input, in.newKey), name ? name : "that key");
+    } else if (screen.capture == CAPTURE_PAD && in.newPadControl >= 0) {
+        char name[24];
+        PadControlName(in.newPadControl, name, sizeof name);
+        screen.capture = CAPTURE_NONE;
+        Bound(input, BindPad(&Settings, input, in.newPadControl), name);
+    } else if (screen.capture == CAPTURE_PAD && (in.newKey || in.click)) {
+        screen.capture = CAPTURE_NONE;
+        Note("Left as it was.");
+    } else if (++screen.capturePasses >= CAPTURE_PASSES) {
+        screen.capture = CAPTURE_NONE;
+        Note("Nothing pressed: left as it was.");
+    }
+}
+
+void StartCapture(int column) {
+    screen.column = column;
+    screen.capture = column == 0 ? CAPTURE_KEY : CAPTURE_PAD;
+    screen.capturePasses = 0;
+    char text[120];
+    snprintf(text, sizeof text, column == 0 ? "Press a key for %s." : "Press a pad button or direction for %s (a key: cancel).",
+             kInputLabels[screen.row]);
+    Note(text);
+}
+
+// Left (-1) or right (+1) on a value row.
+void Adjust(int step) {
+    switch (screen.row) {
+    case ROW_MUSIC:
+    case ROW_EFFECTS: {
+        int* v = screen.row == ROW_MUSIC ? &Settings.musicVolume : &Settings.effectsVolume;
+        int next = *v + step * VOLUME_STEP;
+        next = next < 0 ? 0 : next > 100 ? 100 : next;
+        if (next == *v) return;
+        *v = next;
+        break;
+    }
+    case ROW_START:
+        Settings.startMode = (Settings.startMode + 3 + step) % 3;
+        break;
+    case ROW_PICTURE:
+        Settings.wholePixels = !Settings.wholePixels;
+        break;
+    default:
+        return;
+    }
+    Note("");
+    Changed();
+}
+
+// 1 when the screen is done.
+int Choose(void) {
+    if (screen.row < ROW_MUSIC) {
+        StartCapture(screen.column);
+    } else if (screen.row == ROW_RESET) {
+        DefaultSettings(&Settings);
+        Note("Everything is back to its default.");
+        Changed();
+    } else if (screen.row == ROW_BACK) {
+        return 1;
+    } else {
+        Adjust(+1);
+    }
+    return 0;
+}
+
+// The row and column under the mouse, if any.
+bool Hit(int x, int y, int* row, int* column) {
+    if (x < LABEL_X - 30 || x >= PAD_X + COLUMN_WIDTH) return false;
+    for (int r = 0; r < ROW_COUNT; ++r) {
+        if (y < RowY(r) || y >= RowY(r) + MENU_ROW_HEIGHT) continue;
+        *row = r;
+        *column = r < ROW_MUSIC && x >= PAD_X ? 1 : 0;
+        return true;
+    }
+    return false;
+}
+
+int SettingsPass(const MenuInput& in) {
+    if (screen.capture != CAPTURE_NONE) {
+        TakeCapture(in);
+        return 0;
+    }
+    if (in.back) return 1;
+    if (in.up) screen.row = (screen.row + ROW_COUNT - 1) % ROW_COUNT;
+    if (in.down) screen.row = (screen.row + 1) % ROW_COUNT;
+    bool bindingRow = screen.row < ROW_MUSIC;
+    if (bindingRow && (in.left || in.right)) screen.column = in.right ? 1 : 0;
+    if (!bindingRow && in.left) Adjust(-1);
+    if (!bindingRow && in.right) Adjust(+1);
+    int row, column;
+    bool over = Hit(in.mouseX, in.mouseY, &row, &column);
+    if (over && (in.mouseMoved || in.click || in.rightClick)) {
+        screen.row = row;
+        screen.column = column;
+    }
+    if (over && in.rightClick && screen.row >= ROW_MUSIC) Adjust(-1);
+    if (in.choose || (over && in.click)) return Choose();
+    return 0;
+}
+
+void FillValue(int row, char* out, int size) {
+    switch (row) {
+    case ROW_MUSIC: snprintf(out, size, "<  %d%%  >", Settings.musicVolume); break;
+    case ROW_EFFECTS: snprintf(out, size, "<  %d%%  >", Settings.effectsVolume); break;
+    case ROW_START: snprintf(out, size, "<  %s  >", kStartLabels[Settings.startMode]); break;
+    case ROW_PICTURE: snprintf(out, size, "<  %s  >", kPictureLabels[Settings.wholePixels ? 1 : 0]); break;
+    default: out[0] = 0;
+    }
+}
+
+void DrawSettings(void) {
+    DrawMenuPanel(40, 20, 760, 580, "SETTINGS");
+    DrawMenuNote(KEY_X, TOP - 24, "Keyboard");
+    DrawMenuNote(PAD_X, TOP - 24, "Pad");
+    static const char* const kOtherLabels[] = {"Music volume", "Effects volume", "At start", "Picture",
+                                               "Reset to defaults", "Back"};
+    MenuRow rows[ROW_COUNT + 2 * INPUT_COUNT];  // a binding row is three: label, key, pad
+    int count = 0;
+    int selected = -1;
+    for (int r = 0; r < ROW_COUNT; ++r) {
+        MenuRow& row = rows[count] = MenuRow{};
+        row.x = LABEL_X;
+        row.y = RowY(r);
+        row.width = COLUMN_WIDTH;
+        row.label = r < ROW_MUSIC ? kInputLabels[r] : kOtherLabels[r - ROW_MUSIC];
+        row.valueX = KEY_X;
+        FillValue(r, row.value, sizeof row.value);
+        if (r == screen.row && (r >= ROW_MUSIC || screen.column == 0)) selected = count;
+        ++count;
+        if (r >= ROW_MUSIC) continue;
+        // The two bindings as rows of their own, so each can be marked.
+        bool capturing = screen.capture != CAPTURE_NONE && r == screen.row;
+        MenuRow& key = rows[count] = MenuRow{};
+        key.x = KEY_X;
+        key.y = RowY(r);
+        const char* keyName = KeyName(Settings.bindings.keys[r]);
+        key.label = capturing && screen.capture == CAPTURE_KEY ? "..." : keyName ? keyName : "none";
+        ++count;
+        MenuRow& pad = rows[count] = MenuRow{};
+        pad.x = PAD_X;
+        pad.y = RowY(r);
+        static char padNames[INPUT_COUNT][24];
+        PadControlName(Settings.bindings.pad[r], padNames[r], sizeof padNames[r]);
+        pad.label = capturing && screen.capture == CAPTURE_PAD ? "..." : padNames[r];
+        if (r == screen.row) selected = count - (screen.column == 0 ? 1 : 0);
+        ++count;
+    }
+    DrawMenuRows(rows, count, selected);
+    DrawMenuNote(LABEL_X - 30, NOTE_Y,
+                 screen.note[0] ? screen.note
+                                : "Up/Down: choose  Enter: change  Left/Right: value  Esc: back");
+}
+
+}  // namespace
+
+int SettingsKeyPressed(const int* keyHoldCount) {
+    int padDown = (RawPadBits() & PAD_BACK) != 0;
+    bool pad = padDown && !screen.padBackLatch;
+    screen.padBackLatch = padDown;
+    return keyHoldCount[KEY_O] == 1 || pad;
+}
+
+int RunSettingsScreen(void) {
+    int latch = screen.padBackLatch;
+    screen = SettingsScreenState{};
+    screen.padBackLatch = latch;
+    ShowMouseCursor(1);
+    ResetMenuInput();
+    int closed = 1;
+    while (FlipScreen() == 0 && PumpMessages() == 0 && ClearScreen() == 0) {
+        MenuInput in;
+        ReadMenuInput(&in);
+        if (SettingsPass(in)) {
+            closed = 0;
+            break;
+        }
+        DrawSettings();
+    }
+    ShowMouseCursor(0);
+    return closed;
+}
