@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/runs.h"
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/frame_clock.h"
@@ -68,7 +69,7 @@ int GameStartUp(int windowMode) {
         return Fail(PlatformError());
     }
     char why[512];
-    if (!CheckStageFiles(why, sizeof why)) {
+    if (!CheckStageFiles(why, sizeof why) || HashStageFiles(why, sizeof why) != 0) {
         EndLibrary();
         return Fail(why);
     }
@@ -79,9 +80,11 @@ int GameStartUp(int windowMode) {
 }
 
 void RunPassBody(void) {
+    RunsBeforePass();
     UpdateFrameClock();
     GameState.timeLeft = GameState.timerEndSeconds - FrameClock.nowSeconds;
     Dispatch(GameState.scene);
+    RunsAfterPass();
     FlipScreen();
 }
 

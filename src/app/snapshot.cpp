@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/runs.h"
 #include "core/assets.h"
 #include "core/fonts.h"
 
@@ -39,4 +40,5 @@ void ResetGameState(void) {
     RestoreGameSnapshot(&zero);
     memset(&Assets, 0, sizeof Assets);
     fontLarge = fontMedium = fontSmall = 0;
+    ResetRuns();
 }

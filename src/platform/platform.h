@@ -192,3 +192,24 @@ int WritePlayerFile(int place, const char* name, const char* data, int size);
 int KeepBadPlayerFile(int place, const char* name);
 // The path a message names for the file ("~/.config/tovak-action/settings.ini").
 const char* PlayerFilePath(int place, const char* name);
+
+// ---- Recorded runs ----
+// What the game read in one pass: a run keeps it, a replay answers from it.
+struct PassReads {
+    int clockReads;  // NowMillis calls
+    int clock[2];    // the first two answers
+    int padReads;
+    int pad;         // the last ReadPad answer
+    int keyReads;    // IsKeyDown and GetAllKeyStates calls
+    int escape;      // Escape, as the game saw it, in the last of them
+};
+// A pass begins: the reads are counted afresh, and a replay moves on to
+// its next pass.
+void BeginPassReads(void);
+void TakePassReads(PassReads* out);
+// From the next BeginPassReads on, the game's reads are answered from
+// these passes in turn (the player's hands are not read); null ends it.
+void ReplayReads(const PassReads* passes, int count);
+// A game file's bytes ("MapData\\stage1.txt"): its length, or -1 (too long
+// for the buffer, or unreadable; PlatformError says why).
+int ReadGameFile(const char* gamePath, char* buffer, int size);

@@ -15,7 +15,7 @@ enum PauseChoice { CHOICE_RESUME, CHOICE_RESTART, CHOICE_SETTINGS, CHOICE_TITLE,
 const char* const kPauseLabels[CHOICE_COUNT] = {"Resume", "Restart stage", "Settings", "Back to title", "Quit"};
 const char* const kConfirmLabels[2] = {"No", "Yes"};
 
-const int PANEL_X1 = 240, PANEL_Y1 = 130, PANEL_X2 = 560, PANEL_Y2 = 470;
+const int PANEL_X1 = 240, PANEL_Y1 = 130, PANEL_X2 = 560, PANEL_Y2 = 430;
 const int ROWS_X = 320, ROWS_TOP = 200, ROW_WIDTH = 220;
 const int ROW_STEP = 40;
 const int DIM_BRIGHTNESS = 40;

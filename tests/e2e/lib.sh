@@ -3,8 +3,9 @@
 # The caller sets WORK (a folder for logs and screenshots), GAME and
 # CLOSE_WINDOW, then calls begin_session.
 
-SCREEN_W=1024
-SCREEN_H=768
+# The display's size; a script may choose another before sourcing this.
+SCREEN_W=${SCREEN_W:-1024}
+SCREEN_H=${SCREEN_H:-768}
 PICTURE_W=800
 PICTURE_H=600
 # Generous: a loaded CI machine, or the game under valgrind, starts slowly.
@@ -104,7 +105,10 @@ start_game() {
     rm -f "$WORK/$RUN.pid" "$WORK/$RUN.rc"
     (
         set +e
-        SDL_AUDIODRIVER=dummy "$@" "$GAME" >"$WORK/$RUN.log" 2>&1 &
+        # The player's own settings and records on this machine stay out
+        # of it: the game starts as it does for a new player.
+        XDG_CONFIG_HOME="$WORK/xdg-config" XDG_DATA_HOME="$WORK/xdg-data" \
+            SDL_AUDIODRIVER=dummy "$@" "$GAME" >"$WORK/$RUN.log" 2>&1 &
         echo $! >"$WORK/$RUN.pid"
         wait $!
         echo $? >"$WORK/$RUN.rc"

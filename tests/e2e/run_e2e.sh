@@ -2,9 +2,9 @@
 # Plays the real game in a virtual X display the way a player would: the
 # start-up boxes, the title, stage 1 with its HUD, walking until the view
 # scrolls, Escape to start the stage again, closing the window in play and
-# on the title; a full-screen start with the picture letterboxed; Alt+Enter
-# to full screen and back; SIGTERM, SIGINT and SIGHUP during the box and in
-# play.
+# on the title; a full-screen start with the picture filling the display's
+# height; Alt+Enter to full screen and back; SIGTERM, SIGINT and SIGHUP
+# during the box and in play.
 # Screens are judged by comparing regions of screenshots with pictures
 # made from media/.
 #
@@ -12,7 +12,8 @@
 # native: a display with core fonts, where the system's box is used.
 # own-prompt: a display without them, as on a machine without xfonts-base,
 # where the game asks in its own window.
-# The game is started from the repo root. On failure the screenshots and
+# native runs on a 16:9 display of 1920 x 1080, own-prompt on a 4:3 one of
+# 1024 x 768. The game is started from the repo root. On failure the screenshots and
 # logs stay in WORK_DIR.
 set -euo pipefail
 
@@ -21,6 +22,7 @@ CLOSE_WINDOW=$2
 WORK=$3
 MODE=${4:-native}
 [ "$MODE" = own-prompt ] && XVFB_ARGS="-fp built-ins"
+[ "$MODE" = native ] && SCREEN_W=1920 SCREEN_H=1080
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 source "$ROOT/tests/e2e/lib.sh"
 source "$ROOT/tests/e2e/screens.sh"
@@ -56,18 +58,37 @@ restarted() {
 
 covers_display() { locate_game && [ "$GEOM" = "${SCREEN_W}x${SCREEN_H}+0+0" ]; }
 
-# Every pixel of the bars around the centred picture is black: above,
-# below, left, right.
-expect_black_bars() {
-    local bar lit
+# Where the picture must lie in full screen, measured from the rules: the
+# largest 4:3 rectangle, centred; on a 4:3 display, all of it.
+case "${SCREEN_W}x${SCREEN_H}" in
+1920x1080) FULL_PICTURE=1440x1080+240+0 ;;
+1024x768) FULL_PICTURE=1024x768+0+0 ;;
+*) FULL_PICTURE="" ;;
+esac
+
+# Every pixel of the bars around the centred picture is black (above,
+# below, left, right: those the display's shape leaves), and the picture
+# itself reaches exactly to them: the lit part of the screen is
+# FULL_PICTURE.
+expect_full_screen_picture() {
+    local bar lit area
     for bar in "${SCREEN_W}x${PY}+0+0" \
-        "${SCREEN_W}x$((SCREEN_H - PY - PICTURE_H))+0+$((PY + PICTURE_H))" \
-        "${PX}x${PICTURE_H}+0+$PY" \
-        "$((SCREEN_W - PX - PICTURE_W))x${PICTURE_H}+$((PX + PICTURE_W))+$PY"; do
+        "${SCREEN_W}x$((SCREEN_H - PY - PH))+0+$((PY + PH))" \
+        "${PX}x${PH}+0+$PY" \
+        "$((SCREEN_W - PX - PW))x${PH}+$((PX + PW))+$PY"; do
+        case "$bar" in 0x* | *x0+*) continue ;; esac  # no bar on that side
         lit=$(($(identify -format '%[fx:w*h]' "$LAST_SHOT[$bar]") - $(count_colour "$LAST_SHOT[$bar]" black)))
         [ "$lit" -eq 0 ] || die "letterbox bar $bar has $lit pixels that are not black"
     done
-    note "picture letterboxed at $PX,$PY with black bars"
+    # Trimmed of its pure black border, the screen is the picture alone; a
+    # black frame of one pixel is put round it first, so that on a display
+    # without bars only black is trimmed, never the picture's own edge.
+    local w h x y
+    read -r w h x y < <(convert "$LAST_SHOT" -bordercolor black -border 1 -trim -format '%w %h %X %Y' info:)
+    area="${w}x${h}+$((x - 1))+$((y - 1))"
+    [ -n "$FULL_PICTURE" ] || die "no expected picture area for a ${SCREEN_W}x${SCREEN_H} display"
+    [ "$area" = "$FULL_PICTURE" ] || die "the picture covers $area of the screen, not $FULL_PICTURE"
+    note "picture fills $area of the ${SCREEN_W}x${SCREEN_H} display, the rest black"
 }
 
 windowed_again() { locate_game && [ "${GEOM%%+*}" = "${PICTURE_W}x${PICTURE_H}" ]; }
@@ -97,7 +118,7 @@ windowed_play() {
     close_and_expect_exit button
 }
 
-# The second box, the letterboxed picture, Alt+F4.
+# The second box, the picture filling the display as far as its shape allows, Alt+F4.
 fullscreen_start() {
     start_game fullscreen
     answer_box 起動オプション Escape
@@ -105,7 +126,7 @@ fullscreen_start() {
     poll "$WINDOW_TIMEOUT" covers_display ||
         die "full-screen window is ${GEOM:-missing}, not the whole ${SCREEN_W}x${SCREEN_H} display"
     expect_title
-    expect_black_bars
+    expect_full_screen_picture
     close_and_expect_exit alt+F4
 }
 
@@ -118,7 +139,7 @@ alt_enter_there_and_back() {
     poll "$WINDOW_TIMEOUT" covers_display ||
         die "Alt+Enter left the window at ${GEOM:-missing}, not the whole ${SCREEN_W}x${SCREEN_H} display"
     expect_title
-    expect_black_bars
+    expect_full_screen_picture
     xdotool key alt+Return
     poll "$WINDOW_TIMEOUT" windowed_again || die "the second Alt+Enter left the window at ${GEOM:-missing}"
     expect_title
@@ -170,7 +191,7 @@ own_prompt_fullscreen() {
     poll "$WINDOW_TIMEOUT" covers_display ||
         die "full-screen window is ${GEOM:-missing}, not the whole ${SCREEN_W}x${SCREEN_H} display"
     expect_title
-    expect_black_bars
+    expect_full_screen_picture
     expect_prompt_kind
     close_and_expect_exit alt+F4
 }

@@ -16,9 +16,10 @@ make_expected_pictures() {
     convert -size "$HUD_SIZE" tile:media/back.png media/up.png -composite "$WORK/hud-expected.png"
 }
 
-# Finds the game's window and sets WIN, GEOM and the picture's top left
-# corner PX, PY (centred in the window at scale 1). Looked up afresh each
-# time: SDL may replace its first window when it sets up the renderer.
+# Finds the game's window and sets WIN, GEOM, and where the picture lies on
+# the screen: PX, PY, PW, PH. The game fills its window as far as the 4:3
+# shape allows, centred (at 1x in an 800 x 600 window). Looked up afresh
+# each time: SDL may replace its first window when it sets up the renderer.
 locate_game() {
     WIN=$(game_window)
     [ -n "$WIN" ] || return 1
@@ -27,12 +28,29 @@ locate_game() {
     local h=${rest%%+*} x=${rest#*+}
     local y=${x#*+}
     x=${x%%+*}
-    PX=$((x + (w - PICTURE_W) / 2))
-    PY=$((y + (h - PICTURE_H) / 2))
+    if [ $((w * PICTURE_H)) -le $((h * PICTURE_W)) ]; then
+        PW=$w PH=$((w * PICTURE_H / PICTURE_W))
+    else
+        PH=$h PW=$((h * PICTURE_W / PICTURE_H))
+    fi
+    PX=$((x + (w - PW) / 2))
+    PY=$((y + (h - PH) / 2))
 }
 
-# The game's picture within screenshot $1 (default: the last one).
-picture() { echo "${1:-$LAST_SHOT}[${PICTURE_W}x${PICTURE_H}+$PX+$PY]"; }
+# The game's picture within screenshot $1 (default: the last one), at
+# 800 x 600: a region of the screenshot at 1x, else a file scaled back
+# down from the screen, so it compares with the pictures of media/.
+picture() {
+    local from=${1:-$LAST_SHOT}
+    if [ "$PW" = "$PICTURE_W" ] && [ "$PH" = "$PICTURE_H" ]; then
+        echo "$from[${PICTURE_W}x${PICTURE_H}+$PX+$PY]"
+        return
+    fi
+    local out="${from%.png}-picture.png"
+    convert "$from[${PW}x${PH}+$PX+$PY]" +repage -filter Box -resize "${PICTURE_W}x${PICTURE_H}!" "$out" ||
+        die "cannot scale the picture of $from"
+    echo "$out"
+}
 
 title_shown() {
     locate_game || return 1

@@ -43,13 +43,14 @@ export async function serve({ alter } = {}) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
 }
 
-export async function launch() {
+// A 1700 x 1300 screen unless told: full screen holds the picture twice
+// over, with bars.
+export async function launch({ screen = '1700x1300' } = {}) {
   return puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
-    // A 1700 x 1300 screen: full screen holds the picture twice over, with bars.
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--window-size=1280,1024',
-      '--screen-info={1700x1300}',
+      `--screen-info={${screen}}`,
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
     defaultViewport: null,  // the window's own size, so full screen takes the screen
   });

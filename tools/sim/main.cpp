@@ -8,12 +8,38 @@
 #include "common/key_script.h"
 #include "common/sim_session.h"
 #include "common/trace.h"
+#include "sim/runs_cli.h"
 
 namespace {
 
 const char* const USAGE =
     "usage: tovak-sim [--data DIR] [--input FILE] [--ticks N] [--stage N] [--frame-counter N]\n"
-    "                 [--answer yes|no] [--trace]\n";
+    "                 [--answer yes|no] [--trace] [--record FILE]\n"
+    "       tovak-sim [--data DIR] --replay FILE [--digests FILE | --write-digests FILE] [--trace]\n"
+    "       tovak-sim --help\n";
+
+const char* const HELP =
+    "Runs the game headless on a virtual 60 Hz clock.\n"
+    "\n"
+    "  --data DIR           the folder holding media/ and MapData/ (default: here)\n"
+    "  --input FILE         an input script: one step a line, TICKS [KEY ...], keys\n"
+    "                       left right up down z x c a s d q w esc space p; # comments\n"
+    "  --ticks N            close the window after N presentation ticks\n"
+    "  --stage N            start the game at stage N (1-10)\n"
+    "  --frame-counter N    the turrets' phase at the start\n"
+    "  --answer yes|no      the answer to the window question\n"
+    "  --trace              one JSON line per pass instead of one summary line\n"
+    "  --record FILE        write the last attempt at a stage as a run file\n"
+    "  --replay FILE        play a run file back and check it pass by pass; prints\n"
+    "                       one line: the stage and its clear time, or the pass where\n"
+    "                       the game parted from the run and why\n"
+    "  --digests FILE       with --replay: compare each pass's digest of the game\n"
+    "                       state, the drawing and the sounds with FILE's\n"
+    "  --write-digests FILE with --replay: write those digests to FILE\n"
+    "\n"
+    "Exit status: 0 a good run (with --replay: the run replayed as recorded),\n"
+    "1 a run that does not do what it claims (or digests that differ), 2 a bad\n"
+    "option, script or run file, 255 when the game cannot start.\n";
 
 int BadUsage(const std::string& why) {
     fprintf(stderr, "tovak-sim: %s\n%s", why.c_str(), USAGE);
@@ -33,6 +59,7 @@ struct CommandLine {
     SimOptions sim;
     std::string input;
     bool trace = false;
+    std::string record, replay, digests, writeDigests;
 };
 
 // Returns "" when the command line is good, else why not.
@@ -44,12 +71,21 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* cl) {
             continue;
         }
         if (opt != "--data" && opt != "--input" && opt != "--ticks" && opt != "--stage" &&
-            opt != "--frame-counter" && opt != "--answer")
+            opt != "--frame-counter" && opt != "--answer" && opt != "--record" && opt != "--replay" &&
+            opt != "--digests" && opt != "--write-digests")
             return "unknown option '" + opt + "'";
         if (i + 1 >= argc) return opt + " needs a value";
         const char* value = argv[++i];
         long long n = 0;
-        if (opt == "--data") {
+        if (opt == "--record") {
+            cl->record = value;
+        } else if (opt == "--replay") {
+            cl->replay = value;
+        } else if (opt == "--digests") {
+            cl->digests = value;
+        } else if (opt == "--write-digests") {
+            cl->writeDigests = value;
+        } else if (opt == "--data") {
             cl->sim.dataDir = value;
         } else if (opt == "--input") {
             cl->input = value;
@@ -71,6 +107,14 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* cl) {
             cl->sim.answerYes = strcmp(value, "yes") == 0;
         }
     }
+    if (!cl->replay.empty()) {
+        if (!cl->input.empty() || !cl->record.empty() || cl->sim.stage || cl->sim.frameCounter >= 0 ||
+            cl->sim.ticks >= 0)
+            return "--replay takes its start and its inputs from the run: only --data, --trace and digests go with it";
+        if (!cl->digests.empty() && !cl->writeDigests.empty()) return "--digests and --write-digests: one or the other";
+        return "";
+    }
+    if (!cl->digests.empty() || !cl->writeDigests.empty()) return "digests go with --replay";
     if (cl->input.empty() && cl->sim.ticks < 0)
         return "nothing would end the run: give --input or --ticks";
     return "";
@@ -79,9 +123,25 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--help") == 0) {
+            printf("%s\n%s", USAGE, HELP);
+            return 0;
+        }
+    }
     CommandLine cl;
     std::string why = ParseCommandLine(argc, argv, &cl);
     if (!why.empty()) return BadUsage(why);
+
+    if (!cl.replay.empty()) {
+        ReplayOptions r;
+        r.dataDir = cl.sim.dataDir;
+        r.run = cl.replay;
+        r.digests = cl.digests;
+        r.writeDigests = cl.writeDigests;
+        r.trace = cl.trace;
+        return ReplayRunFile(r);
+    }
 
     KeyScript script;
     if (!cl.input.empty() && !ReadKeyScriptFile(cl.input, &script, &why)) {
@@ -89,6 +149,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (SimStart(cl.sim, &script) != 0) return 255;
+    if (!cl.record.empty()) KeepFinishedRuns();
 
     long long soundCursor = 0;
     std::string line;
@@ -100,5 +161,6 @@ int main(int argc, char** argv) {
     }
     SimFinish();
     if (!cl.trace) printf("%s\n", SummaryLine(SimPassCount()).c_str());
+    if (!cl.record.empty()) return WriteRecordedRun(cl.record);
     return 0;
 }

@@ -191,3 +191,16 @@ unsigned MakeColor(int red, int green, int blue) {
     return (static_cast<unsigned>(red & 0xFF) << 16) | (static_cast<unsigned>(green & 0xFF) << 8) |
            static_cast<unsigned>(blue & 0xFF);
 }
+
+int ReadGameFile(const char* gamePath, char* buffer, int size) {
+    std::string bytes;
+    if (!ReadWholeFile(gamePath, &bytes)) return -1;
+    if (static_cast<int>(bytes.size()) > size) {
+        char path[1200];
+        ResolveGamePath(gamePath, path, sizeof path);
+        SetPlatformError("%s: longer than %d bytes", path, size);
+        return -1;
+    }
+    memcpy(buffer, bytes.data(), bytes.size());
+    return static_cast<int>(bytes.size());
+}

@@ -50,6 +50,10 @@ struct InputLayer {
     int clockStopped;
     long long clockStoppedAt;
     long long clockOffset;
+    PassReads reads;          // this pass so far
+    const PassReads* replay;  // answers, one per pass, when replaying
+    int replayCount;
+    int replayCursor;         // the pass being answered; -1 before the first
 };
 
 InputLayer layer;
@@ -102,6 +106,33 @@ void GameKeys(const char* held, int pad, char* keys) {
                        PadControlDown(pad, layer.bindings.pad[INPUT_RESTART]);
 }
 
+// A replay answers from the run: the clock and the pad as recorded, Escape
+// as recorded, every other key up.
+const PassReads* Answers() {
+    if (!layer.replay || layer.replayCursor < 0 || layer.replayCursor >= layer.replayCount) return nullptr;
+    return &layer.replay[layer.replayCursor];
+}
+
+int NoteKeyRead(const char* keys) {
+    layer.reads.keyReads += 1;
+    layer.reads.escape = keys[KEY_ESCAPE] ? 1 : 0;
+    return layer.reads.escape;
+}
+
+// The key table of this read, from the hands or from the run.
+void KeysNow(char* keys, int* pad) {
+    if (layer.replay) {
+        const PassReads* a = Answers();
+        memset(keys, 0, 256);
+        keys[KEY_ESCAPE] = a && a->escape ? 1 : 0;
+        *pad = 0;
+        return;
+    }
+    char held[256];
+    HeldNow(held, pad);
+    GameKeys(held, *pad, keys);
+}
+
 long long GameClockCount() {
     long long now = layer.clockStopped ? layer.clockStoppedAt : RawClockCount();
     return now - layer.clockOffset;
@@ -130,24 +161,29 @@ void SetInputBindings(const InputBindings* bindings) {
 int IsKeyDown(int scanCode) {
     if (scanCode < 0 || scanCode >= 256) return 0;
     EnsureReady();
-    char held[256], keys[256];
+    char keys[256];
     int pad;
-    HeldNow(held, &pad);
-    GameKeys(held, pad, keys);
+    KeysNow(keys, &pad);
+    NoteKeyRead(keys);
     return keys[scanCode] ? 1 : 0;
 }
 
 int GetAllKeyStates(char* keys256) {
     EnsureReady();
-    char held[256];
     int pad;
-    HeldNow(held, &pad);
-    GameKeys(held, pad, keys256);
+    KeysNow(keys256, &pad);
+    NoteKeyRead(keys256);
     return 0;
 }
 
 int ReadPad(int inputType) {
     EnsureReady();
+    layer.reads.padReads += 1;
+    if (layer.replay) {
+        const PassReads* a = Answers();
+        layer.reads.pad = a ? a->pad : 0;
+        return layer.reads.pad;
+    }
     char held[256], keys[256];
     int pad;
     HeldNow(held, &pad);
@@ -160,6 +196,7 @@ int ReadPad(int inputType) {
         if ((inputType & 0x1000) && KeyBoundDown(held, row.input)) bits |= row.padBit;
         if ((inputType & 0xFFF) && PadControlDown(pad, layer.bindings.pad[row.input])) bits |= row.padBit;
     }
+    layer.reads.pad = bits;
     return bits;
 }
 
@@ -208,8 +245,34 @@ void StartGameClock(void) {
 
 int NowMillis(void) {
     EnsureReady();
-    long long count = GameClockCount();
-    long long rate = RawClockRate();
-    long long ms = rate % 1000 == 0 ? count / (rate / 1000) : count * 1000 / rate;
-    return static_cast<int>(ms & 0x7FFFFFFF);
+    int n = layer.reads.clockReads++;
+    const PassReads* a = Answers();
+    int ms;
+    if (layer.replay) {
+        ms = a ? a->clock[n < 2 ? n : 1] : 0;
+    } else {
+        long long count = GameClockCount();
+        long long rate = RawClockRate();
+        ms = static_cast<int>((rate % 1000 == 0 ? count / (rate / 1000) : count * 1000 / rate) & 0x7FFFFFFF);
+    }
+    if (n < 2) layer.reads.clock[n] = ms;
+    return ms;
+}
+
+void BeginPassReads(void) {
+    EnsureReady();
+    memset(&layer.reads, 0, sizeof layer.reads);
+    if (layer.replay) ++layer.replayCursor;
+}
+
+void TakePassReads(PassReads* out) {
+    EnsureReady();
+    *out = layer.reads;
+}
+
+void ReplayReads(const PassReads* passes, int count) {
+    EnsureReady();
+    layer.replay = passes;
+    layer.replayCount = passes ? count : 0;
+    layer.replayCursor = -1;
 }

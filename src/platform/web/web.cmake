@@ -18,6 +18,8 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
 list(FILTER GAME_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
 add_library(tovak_game STATIC ${GAME_SOURCES})
 target_include_directories(tovak_game PUBLIC src)
+# A recorded run names the version that made it.
+target_compile_definitions(tovak_game PRIVATE TOVAK_GAME_VERSION="${PROJECT_VERSION}")
 
 file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 # The SDL-free pieces of the native layer: paths, errors, the text reader,

@@ -51,10 +51,22 @@ Module.page = (function () {
   const STANDARD_BUTTON_ORDER = [0, 1, 2, 3, 8, 16, 9, 10, 11, 4, 5];
   const DPAD = { up: 12, down: 13, left: 14, right: 15 };
 
+  // The game draws on the back screen, an 800 x 600 canvas kept out of
+  // sight; each presentation copies it to the display canvas the player sees.
   const canvas = document.getElementById('screen');
+  const display = document.getElementById('display');
   const stage = document.getElementById('stage');
   let ctx = null;
+  let displayCtx = null;
   let wantFullscreen = false;
+  let wholePixelsOnly = false;
+  let backChanged = true;  // cleared or drawn on since the display last took it
+  let cursorWanted = false;
+  let kept = null;  // KeepScreenPicture's copy, a canvas of its own
+  // The pointer in back-screen pixels (-1 off the picture) and its buttons
+  // (bit 0 left, bit 1 right, as the pointer events count them).
+  const mouse = { x: -1, y: -1, buttons: 0 };
+  let pauseRequested = false;
 
   const keys = new Uint8Array(256);
   const pressedSincePump = new Uint8Array(256);
@@ -75,7 +87,8 @@ Module.page = (function () {
   let epoch = performance.now();
   let drawnSinceFlip = false;
   let resumedAt = 0;
-  const stats = { flips: 0, pumps: 0, firstPictureAt: 0, busyMs: 0, askedAt: 0, answeredAt: 0, startedAt: 0 };
+  const stats = { flips: 0, pumps: 0, firstPictureAt: 0, busyMs: 0, askedAt: 0, answeredAt: 0, startedAt: 0,
+    pauseRequests: 0, pausesTaken: 0 };
 
   // ---- audio ----
 
@@ -259,8 +272,36 @@ Module.page = (function () {
   }
 
   function clear() {
+    backChanged = true;
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, WIDTH, HEIGHT);
+  }
+
+  // ---- the kept picture ----
+
+  function keepPicture() {
+    if (!kept) {
+      kept = document.createElement('canvas');
+      kept.width = WIDTH;
+      kept.height = HEIGHT;
+    }
+    kept.getContext('2d', { alpha: false }).drawImage(canvas, 0, 0);
+  }
+
+  // Black laid over at the rest of the percent: each channel times the
+  // brightness, as the native game's colour modulation gives it.
+  function drawKept(brightness) {
+    if (!kept) return -1;
+    drawnSinceFlip = true;
+    ctx.drawImage(kept, 0, 0);
+    if (brightness < 100) {
+      ctx.save();
+      ctx.globalAlpha = 1 - brightness / 100;
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, WIDTH, HEIGHT);
+      ctx.restore();
+    }
+    return 0;
   }
 
   // ---- text ----
@@ -413,6 +454,7 @@ Module.page = (function () {
     stats.flips++;
     if (resumedAt) stats.busyMs += t - resumedAt;
     if (drawnSinceFlip && !stats.firstPictureAt) stats.firstPictureAt = t;
+    if (drawnSinceFlip || backChanged) present();
     drawnSinceFlip = false;
     let restarted = false;
     if (nextSlot === 0 || t > nextSlot + LATE_PERIODS * PERIOD_MS) {
@@ -450,16 +492,109 @@ Module.page = (function () {
     return document.fullscreenElement === stage;
   }
 
-  // Letterboxed, whole-number scaling when the screen holds at least one
-  // full copy of the picture; below that, plain fit.
-  function layout() {
-    let scale = 1;
-    if (isFullscreen()) {
-      const fit = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
-      scale = fit >= 1 ? Math.floor(fit) : fit;
+  // Where the picture goes in a box of w x h CSS pixels, and how many whole
+  // copies the display canvas holds. Filling: the largest rectangle of the
+  // picture's shape, the display canvas at the first whole copy at least
+  // that large in the screen's own pixels (nearest-neighbour), and the
+  // browser's smooth scaling down from it, so every pixel of the picture
+  // grows alike. Whole pixels only: at 1x in the page, the largest whole
+  // scale in full screen, a plain fit below one copy.
+  function fitPicture(w, h, full) {
+    let pw, ph, step = 1;
+    if (wholePixelsOnly) {
+      const fit = full ? Math.min(w / WIDTH, h / HEIGHT) : 1;
+      const scale = fit >= 1 ? Math.floor(fit) : fit;
+      pw = Math.floor(WIDTH * scale);
+      ph = Math.floor(HEIGHT * scale);
+    } else {
+      if (w * HEIGHT <= h * WIDTH) {
+        pw = w;
+        ph = Math.floor(w * HEIGHT / WIDTH);
+      } else {
+        ph = h;
+        pw = Math.floor(h * WIDTH / HEIGHT);
+      }
+      const density = window.devicePixelRatio || 1;
+      while (WIDTH * step < pw * density || HEIGHT * step < ph * density) ++step;
     }
-    canvas.style.width = Math.floor(WIDTH * scale) + 'px';
-    canvas.style.height = Math.floor(HEIGHT * scale) + 'px';
+    return { x: Math.floor((w - pw) / 2), y: Math.floor((h - ph) / 2), w: pw, h: ph, step: step };
+  }
+
+  function layout() {
+    document.body.classList.toggle('fill', !wholePixelsOnly);
+    const full = isFullscreen();
+    const fit = fitPicture(stage.clientWidth, stage.clientHeight, full);
+    if (display.width !== WIDTH * fit.step || display.height !== HEIGHT * fit.step) {
+      display.width = WIDTH * fit.step;
+      display.height = HEIGHT * fit.step;
+    }
+    if (!displayCtx) displayCtx = display.getContext('2d', { alpha: false });
+    displayCtx.imageSmoothingEnabled = false;  // a new size resets it
+    display.style.left = fit.x + 'px';
+    display.style.top = fit.y + 'px';
+    display.style.width = fit.w + 'px';
+    display.style.height = fit.h + 'px';
+    display.style.imageRendering = wholePixelsOnly ? 'pixelated' : 'auto';
+    showCursor(cursorWanted);
+    backChanged = true;
+    if (ctx) present();
+  }
+
+  // The back screen to the display canvas, whole pixels up.
+  function present() {
+    backChanged = false;
+    displayCtx.drawImage(canvas, 0, 0, display.width, display.height);
+  }
+
+  function setScaling(whole) {
+    wholePixelsOnly = !!whole;
+    layout();
+  }
+
+  // ---- the mouse ----
+
+  // A player in full screen has no use for the pointer over the picture,
+  // unless a menu wants it.
+  function showCursor(shown) {
+    cursorWanted = !!shown;
+    display.style.cursor = isFullscreen() && !cursorWanted ? 'none' : '';
+  }
+
+  function onPointer(e) {
+    const r = display.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * WIDTH / r.width);
+    const y = Math.floor((e.clientY - r.top) * HEIGHT / r.height);
+    const on = r.width > 0 && r.height > 0 && x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT;
+    mouse.x = on ? x : -1;
+    mouse.y = on ? y : -1;
+    mouse.buttons = e.buttons & 3;
+  }
+
+  function pointerGone() {
+    mouse.x = mouse.y = -1;
+  }
+
+  function readMouse(xPtr, yPtr) {
+    HEAP32[xPtr >> 2] = mouse.x;
+    HEAP32[yPtr >> 2] = mouse.y;
+    return mouse.buttons;
+  }
+
+  // ---- a hidden tab ----
+
+  // The game stands still while the tab is hidden (no display frames come);
+  // when it is shown again, it opens its pause menu.
+  function onVisibility() {
+    if (!document.hidden) return;
+    pauseRequested = true;
+    stats.pauseRequests++;
+  }
+
+  function takePauseRequest() {
+    if (!pauseRequested) return 0;
+    pauseRequested = false;
+    stats.pausesTaken++;
+    return 1;
   }
 
   // Escape restarts the stage: where the browser lets a page keep it in
@@ -577,9 +712,20 @@ Module.page = (function () {
 
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
-  window.addEventListener('blur', releaseAllKeys);
+  window.addEventListener('blur', () => {
+    releaseAllKeys();
+    mouse.buttons = 0;
+  });
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
+  // The stage also changes size when the footer's font arrives or an error shows.
+  if (window.ResizeObserver) new ResizeObserver(() => layout()).observe(stage);
+  document.addEventListener('visibilitychange', onVisibility);
+  for (const kind of ['pointermove', 'pointerdown', 'pointerup']) window.addEventListener(kind, onPointer);
+  document.documentElement.addEventListener('mouseleave', pointerGone);
+  // The right button is the game's, not the page's menu.
+  display.addEventListener('contextmenu', (e) => e.preventDefault());
+  layout();
   stage.addEventListener('pointerdown', () => {
     unlockAudio();
     if (wantFullscreen && !isFullscreen() && !dialogOpen) enterFullscreen();
@@ -587,7 +733,8 @@ Module.page = (function () {
 
   return {
     ask, start, flip, clear, now, pump, decodePicture, drawCell, fillBox, drawText, decodeSound, playSound,
-    stopSound, setSoundVolume, showError, stats,
+    stopSound, setSoundVolume, showError, stats, setScaling, readMouse, showCursor, keepPicture, drawKept,
+    takePauseRequest,
   };
 })();
 

@@ -1,6 +1,6 @@
 // Settings, the start-up dialogs, the start and end, and the presentation.
-// The back screen is the page's canvas itself: the browser shows it only
-// when the game yields inside FlipScreen, so a half-drawn frame is never
+// The back screen is an 800 x 600 canvas the player never sees: FlipScreen
+// copies it to the page's display canvas, so a half-drawn frame is never
 // seen, and a 2D canvas keeps its picture until it is cleared.
 #include <emscripten.h>
 #include <cstdio>
@@ -33,6 +33,18 @@ EM_ASYNC_JS(int, JsFlip, (void), { return await Module.page.flip(); });
 EM_JS(void, JsClear, (void), { Module.page.clear(); });
 
 EM_JS(int, JsNow, (void), { return Module.page.now(); });
+
+EM_JS(void, JsSetScaling, (int wholePixelsOnly), { Module.page.setScaling(wholePixelsOnly); });
+
+EM_JS(int, JsReadMouse, (int* x, int* y), { return Module.page.readMouse(x, y); });
+
+EM_JS(void, JsShowCursor, (int shown), { Module.page.showCursor(shown); });
+
+EM_JS(void, JsKeepPicture, (void), { Module.page.keepPicture(); });
+
+EM_JS(int, JsDrawKept, (int brightness), { return Module.page.drawKept(brightness); });
+
+EM_JS(int, JsTakePauseRequest, (void), { return Module.page.takePauseRequest(); });
 
 }  // namespace
 
@@ -83,3 +95,31 @@ long long RawClockCount(void) { return JsNow(); }
 long long RawClockRate(void) { return 1000; }
 
 int WebStarted(void) { return started; }
+
+// ---- beyond the start-up question ----
+
+void SetPictureScaling(int wholePixelsOnly) { JsSetScaling(wholePixelsOnly ? 1 : 0); }
+
+int ReadMouse(int* x, int* y) {
+    int px = -1, py = -1;
+    int buttons = JsReadMouse(&px, &py);
+    if (x) *x = px;
+    if (y) *y = py;
+    return buttons;
+}
+
+void ShowMouseCursor(int shown) { JsShowCursor(shown ? 1 : 0); }
+
+void KeepScreenPicture(void) {
+    if (started) JsKeepPicture();
+}
+
+int DrawKeptPicture(int brightness) {
+    if (!started) return -1;
+    return JsDrawKept(brightness < 0 ? 0 : (brightness > 100 ? 100 : brightness));
+}
+
+// A page cannot close the tab it is in.
+int RequestQuit(void) { return -1; }
+
+int TakePauseRequest(void) { return JsTakePauseRequest(); }

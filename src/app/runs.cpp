@@ -1,0 +1,243 @@
+#include "app/runs.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "actors/play_field.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "platform/platform.h"
+#include "profile/sha256.h"
+#include "world/stage_map.h"
+
+RunRecord RecordedRun;
+
+namespace {
+
+// The reads a play pass makes: the clock twice (the tick, then the
+// seconds), the pad once (the player), the keys once (Escape).
+const int PLAY_CLOCK_READS = 2;
+const int STAGE_FILE_BYTES = 1 << 16;
+
+struct RunsState {
+    int recording;
+    int firstPassTick;  // the timer starts on the attempt's first pass
+    RunEndedHook hook;
+    char stageHashes[STAGE_COUNT][65];
+    // Replay
+    int replayState;
+    const RunRecord* replay;
+    int replayPass;
+    char replayLine[200];
+};
+
+RunsState runs;
+PassReads replayReads[RUN_MAX_PASSES];
+
+int Truncated(float v) { return static_cast<int>(v); }
+
+void BeginAttempt(void) {
+    RunStart& s = RecordedRun.start;
+    memset(&s, 0, sizeof s);
+    snprintf(s.game, sizeof s.game, "%s", TOVAK_GAME_VERSION);
+    snprintf(s.stage, sizeof s.stage, "%s", StageHash(GameState.stageIndex + 1));
+    s.stageNumber = GameState.stageIndex + 1;
+    s.difficulty = GameState.difficulty;
+    s.lives = GameState.lives;
+    s.score = GameState.score;
+    s.stageStartScore = GameState.stageStartScore;
+    s.retryPenalty = GameState.retryPenalty;
+    s.restartApplied = GameState.restartApplied;
+    s.jumpLatch = GameState.jumpLatch;
+    s.fireLatch = fireLatch;
+    for (int i = 0; i < RUN_COUNTDOWN; ++i) s.countdown[i] = GameState.countdownLatch[i];
+    s.frameCounter = frameCounter;
+    s.startTick = FrameClock.lastTick;
+    s.startX = Truncated(PlayerState.x);
+    s.startY = Truncated(PlayerState.y);
+    RecordedRun.outcome = OUTCOME_UNFINISHED;
+    RecordedRun.timeMs = 0;
+    RecordedRun.passCount = 0;
+    runs.recording = 1;
+}
+
+void EndAttempt(int outcome) {
+    runs.recording = 0;
+    RecordedRun.outcome = outcome;
+    if (outcome == OUTCOME_CLEAR) RecordedRun.timeMs = FrameClock.lastTick - runs.firstPassTick;
+    if (runs.hook) runs.hook(&RecordedRun);
+}
+
+// How the pass just played ended the attempt, or -1 if it goes on.
+int OutcomeOfPass(void) {
+    switch (GameState.scene) {
+    case SCENE_CLEAR: return OUTCOME_CLEAR;
+    case SCENE_MISS: return OUTCOME_MISS;
+    case SCENE_TIMEUP: return OUTCOME_TIME_UP;
+    case SCENE_PLAY: return GameState.timerStarted == 0 ? OUTCOME_RESTART : -1;
+    default: return OUTCOME_QUIT;
+    }
+}
+
+void Parted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Parted(const char* format, ...) {
+    char what[150];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(what, sizeof what, format, args);
+    va_end(args);
+    snprintf(runs.replayLine, sizeof runs.replayLine, "stage %d: pass %d: %s", runs.replay->start.stageNumber,
+             runs.replayPass, what);
+    runs.replayState = REPLAY_PARTED;
+    ReplayReads(nullptr, 0);
+}
+
+void CheckReplayPass(void) {
+    PassReads got;
+    TakePassReads(&got);
+    const RunPass& want = runs.replay->passes[runs.replayPass];
+    if (got.clockReads != PLAY_CLOCK_READS || got.padReads != 1 || got.keyReads != 1)
+        return Parted("the game read the clock %d, the pad %d and the keys %d times; a play pass reads them 2, 1 "
+                      "and 1 times (scene %d)",
+                      got.clockReads, got.padReads, got.keyReads, GameState.scene);
+    int x = Truncated(PlayerState.x), y = Truncated(PlayerState.y);
+    if (x != want.x || y != want.y)
+        return Parted("the player is at %d, %d; the run has %d, %d", x, y, want.x, want.y);
+    int outcome = OutcomeOfPass();
+    bool last = runs.replayPass == runs.replay->passCount - 1;
+    if (outcome >= 0 && !(last && outcome == runs.replay->outcome))
+        return Parted("the attempt ended here (%s); the run goes on to pass %d", RunOutcomeName(outcome),
+                      runs.replay->passCount);
+    if (!last) {
+        ++runs.replayPass;
+        return;
+    }
+    if (outcome < 0 && runs.replay->outcome != OUTCOME_UNFINISHED)
+        return Parted("the run ends here, but the attempt goes on");
+    int timeMs = outcome == OUTCOME_CLEAR ? FrameClock.lastTick - runs.firstPassTick : 0;
+    if (outcome == OUTCOME_CLEAR && timeMs != runs.replay->timeMs)
+        return Parted("the clear takes %d ms; the run says %d ms", timeMs, runs.replay->timeMs);
+    ++runs.replayPass;
+    if (outcome == OUTCOME_CLEAR)
+        snprintf(runs.replayLine, sizeof runs.replayLine, "stage %d: clear in %d.%03d s, as recorded",
+                 runs.replay->start.stageNumber, timeMs / 1000, timeMs % 1000);
+    else
+        snprintf(runs.replayLine, sizeof runs.replayLine, "stage %d: %s after %d passes, as recorded",
+                 runs.replay->start.stageNumber, RunOutcomeName(runs.replay->outcome), runs.replay->passCount);
+    runs.replayState = REPLAY_DONE;
+    ReplayReads(nullptr, 0);
+}
+
+}  // namespace
+
+void SetRunEndedHook(RunEndedHook hook) { runs.hook = hook; }
+
+void ResetRuns(void) {
+    ReplayReads(nullptr, 0);
+    runs = RunsState{};
+    RecordedRun.passCount = 0;
+}
+
+int HashStageFiles(char* why, int whySize) {
+    static char bytes[STAGE_FILE_BYTES];
+    for (int n = 1; n <= STAGE_COUNT; ++n) {
+        char path[64];
+        snprintf(path, sizeof path, "MapData\\stage%d.txt", n);
+        int size = ReadGameFile(path, bytes, sizeof bytes);
+        if (size < 0) {
+            snprintf(why, whySize, "%s", PlatformError());
+            return -1;
+        }
+        Sha256Hex(reinterpret_cast<const unsigned char*>(bytes), static_cast<size_t>(size), runs.stageHashes[n - 1]);
+    }
+    return 0;
+}
+
+const char* StageHash(int stageNumber) {
+    return stageNumber >= 1 && stageNumber <= STAGE_COUNT ? runs.stageHashes[stageNumber - 1] : "";
+}
+
+void RunsBeforePass(void) {
+    BeginPassReads();
+    if (runs.replayState == REPLAY_RUNNING) return;
+    if (runs.recording && (GameState.scene != SCENE_PLAY || GameState.timerStarted == 0)) EndAttempt(OUTCOME_QUIT);
+    if (!runs.recording && GameState.scene == SCENE_PLAY && GameState.timerStarted == 0) BeginAttempt();
+}
+
+void RunsAfterPass(void) {
+    if (runs.replayState == REPLAY_RUNNING) {
+        if (runs.replayPass == 0) runs.firstPassTick = FrameClock.lastTick;
+        CheckReplayPass();
+        return;
+    }
+    if (!runs.recording) return;
+    if (RecordedRun.passCount == 0) runs.firstPassTick = FrameClock.lastTick;
+    if (RecordedRun.passCount >= RUN_MAX_PASSES) {
+        EndAttempt(OUTCOME_UNFINISHED);  // longer than a run can hold: kept as far as it went
+        return;
+    }
+    RunPass& p = RecordedRun.passes[RecordedRun.passCount++];
+    TakePassReads(&p.reads);
+    p.x = Truncated(PlayerState.x);
+    p.y = Truncated(PlayerState.y);
+    int outcome = OutcomeOfPass();
+    if (outcome >= 0) EndAttempt(outcome);
+}
+
+int BeginReplay(const RunRecord* run, char* why, int whySize) {
+    if (strcmp(run->start.game, TOVAK_GAME_VERSION) != 0) {
+        snprintf(why, whySize, "the run was recorded by version %s; this is version %s", run->start.game,
+                 TOVAK_GAME_VERSION);
+        return -1;
+    }
+    int stage = 0;
+    for (int n = STAGE_COUNT; n >= 1; --n)
+        if (strcmp(run->start.stage, StageHash(n)) == 0) stage = n;
+    if (!stage) {
+        snprintf(why, whySize, "the run's stage (SHA-256 %.12s...) is none of the ten stages here", run->start.stage);
+        return -1;
+    }
+    const RunStart& s = run->start;
+    runs.recording = 0;
+    GameState.scene = SCENE_PLAY;
+    GameState.stageIndex = stage - 1;
+    GameState.difficulty = s.difficulty;
+    GameState.lives = s.lives;
+    GameState.score = s.score;
+    GameState.stageStartScore = s.stageStartScore;
+    GameState.retryPenalty = s.retryPenalty;
+    GameState.restartApplied = s.restartApplied;
+    GameState.jumpLatch = s.jumpLatch;
+    GameState.timerStarted = 0;
+    for (int i = 0; i < RUN_COUNTDOWN; ++i) GameState.countdownLatch[i] = s.countdown[i];
+    LoadStage();
+    frameCounter = s.frameCounter;
+    fireLatch = s.fireLatch;
+    FrameClock.lastTick = s.startTick;
+    if (Truncated(PlayerState.x) != s.startX || Truncated(PlayerState.y) != s.startY) {
+        snprintf(why, whySize, "the stage starts the player at %d, %d; the run at %d, %d", Truncated(PlayerState.x),
+                 Truncated(PlayerState.y), s.startX, s.startY);
+        return -1;
+    }
+    for (int i = 0; i < run->passCount; ++i) replayReads[i] = run->passes[i].reads;
+    ReplayReads(replayReads, run->passCount);
+    runs.replay = run;
+    runs.replayPass = 0;
+    runs.replayState = REPLAY_RUNNING;
+    runs.replayLine[0] = 0;
+    return 0;
+}
+
+int ReplayStatus(const char** line) {
+    if (line) *line = runs.replayLine;
+    return runs.replayState;
+}
+
+int ReplayPassesDone(void) { return runs.replayPass; }
+
+void EndReplay(void) {
+    ReplayReads(nullptr, 0);
+    runs.replayState = REPLAY_OFF;
+    runs.replay = nullptr;
+}
