@@ -84,15 +84,16 @@ resumed() {
 # $1 seconds with its picture standing still, Enter on Resume. Sets
 # SAME_SECOND when play went on in the second it was paused in.
 pause_once() {
-    local hold=$1 since
+    local hold=$1 pressed to_pause to_play
     TICK_FROM=$LAST_SHOT
     poll 5 time_ticked || die "the time did not change in play: ${PCT:-?}% of its area differs"
     local before=$LAST_SHOT
     PLAY_BRIGHTNESS=$(brightness "$(area "$before" "$FIELD_AREA")")
+    pressed=$(now_ms)
     xdotool key p
     poll 5 paused || die "P did not dim the play field: ${RATIO:-?} of its brightness in play"
+    to_pause=$(($(now_ms) - pressed))
     local first=$LAST_SHOT
-    since=$(now_ms)
     note "P paused: the play field at $RATIO of its brightness"
     sleep "$hold"
     shot paused-later
@@ -100,10 +101,13 @@ pause_once() {
     [ "$PCT" = 0.00 ] || die "the time moved under the pause menu: $PCT% of its area changed in $hold s"
     field_ratio "$LAST_SHOT"
     lt "$RATIO" "$DIM_MAX_RATIO" || die "the pause menu went away by itself: the play field at $RATIO of its brightness"
+    pressed=$(now_ms)
     xdotool key Return
     poll 5 resumed || die "Enter on Resume did not bring play back: the play field at ${RATIO:-?} of its brightness"
+    to_play=$(($(now_ms) - pressed))
     PCT=$(time_pct "$LAST_SHOT" "$before") || exit 1
-    note "resumed after $(($(now_ms) - since)) ms: $PCT% of the time's area differs from the moment of the pause"
+    note "resumed after $hold s ($to_pause ms from P to the menu seen, $to_play ms from Enter to play seen):" \
+        "$PCT% of the time's area differs from the moment of the pause"
     SAME_SECOND=0
     [ "$PCT" != 0.00 ] || SAME_SECOND=1
 }
@@ -122,7 +126,7 @@ pause_stops_clock() {
     local try
     for try in 2 3; do
         [ "$SAME_SECOND" = 1 ] && break
-        note "the pause took more than a second of play to set up; again"
+        note "the time moved across the pause: again, in case the steps around it took a second"
         pause_once 1.5
     done
     [ "$SAME_SECOND" = 1 ] || die "the time after the pause is not the time it was paused at: the clock ran under the menu"

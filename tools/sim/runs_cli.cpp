@@ -22,7 +22,11 @@ RunRecord finished;
 RunRecord loaded;
 char text[RUN_TEXT_BYTES];
 
-void Keep(const RunRecord* run) { finished = *run; }
+// The first attempt that ends is the one written: a script that plays one
+// attempt may go on past it.
+void Keep(const RunRecord* run) {
+    if (finished.passCount == 0) finished = *run;
+}
 
 bool ReadFile(const std::string& path, std::vector<char>* out, std::string* why) {
     FILE* f = fopen(path.c_str(), "rb");

@@ -13,7 +13,7 @@ struct ReplayOptions {
 
 // Call before the game starts: keeps each attempt as it ends.
 void KeepFinishedRuns(void);
-// Writes the last attempt that ended (or the one still going): 0, or 2
+// Writes the first attempt that ended (or the one still going): 0, or 2
 // after saying why.
 int WriteRecordedRun(const std::string& path);
 // Exit status: 0 replayed as recorded, 1 parted (or digests differ), 2 not

@@ -30,6 +30,19 @@ const char* const USAGE =
     "  no FILE: the ten stages in DIR/MapData (DIR: the working directory)\n"
     "  --report: also a table of each stage's figures and clear times\n";
 
+const char* const HELP =
+    "Lints stage files and proves each can be cleared without a miss, by searching\n"
+    "over held keys with the real game code, for K turret phases (300 frames\n"
+    "apart divided by K).\n"
+    "  --data DIR       the folder holding media/ and MapData/\n"
+    "  --solutions DIR  write each clear as a tovak-sim input script, its first line\n"
+    "                   giving the options that replay it\n"
+    "  --phases K       turret phases to prove (default 3)\n"
+    "  --budget N       search budget per proof\n"
+    "  --jobs N         proofs run side by side\n"
+    "Exit status: 0 every stage proven, 1 a lint error or no clear found, 2 a bad\n"
+    "option.\n";
+
 const int TURRET_PERIOD = 300;
 
 struct Settings {
@@ -384,6 +397,12 @@ void PrintReport(const std::vector<StageFile>& stages, const std::vector<Job>& j
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--help") == 0) {
+            printf("%s\n%s", USAGE, HELP);
+            return 0;
+        }
+    }
     auto started = std::chrono::steady_clock::now();
     Settings s;
     std::string why = ParseCommandLine(argc, argv, &s);
