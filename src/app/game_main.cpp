@@ -79,12 +79,16 @@ int GameStartUp(int windowMode) {
     return 0;
 }
 
-void RunPassBody(void) {
+void RunPassWork(void) {
     RunsBeforePass();
     UpdateFrameClock();
     GameState.timeLeft = GameState.timerEndSeconds - FrameClock.nowSeconds;
     Dispatch(GameState.scene);
     RunsAfterPass();
+}
+
+void RunPassBody(void) {
+    RunPassWork();
     FlipScreen();
 }
 

@@ -19,7 +19,19 @@ int GameStartUp(int windowMode = WINDOW_MODE_ASK);
 int GameFramePass(void);
 // The pass body alone: clock, timer, scene handler, second presentation.
 void RunPassBody(void);
+// The same without the presentation (a replay shown fast runs several).
+void RunPassWork(void);
 void GameShutdown(void);
+
+// A recorded run shown in the window: P pauses, F held plays it four times
+// as fast, Escape ends it. Returns the exit code: 0 when it played as
+// recorded, 1 when it parted from the game or cannot be played here, 2
+// when the text is not a run, -1 when start-up fails.
+int GameReplayMain(int windowMode, const char* name, const char* text, int length);
+
+// Each attempt as it ends is kept in the player's data folder as
+// last-run.txt, and each clear also as last-clear.txt.
+void KeepPlayersRuns(void);
 
 // Window title and prompt texts.
 extern const char* const GAME_WINDOW_TITLE;

@@ -2,7 +2,9 @@
 // folder found the way an installed game expects, then the game's whole
 // life.
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "app/game_main.h"
 #include "platform/platform.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-const char USAGE[] = "usage: tovak-action [--windowed | --fullscreen | --help | --version]\n";
+const char USAGE[] = "usage: tovak-action [--windowed | --fullscreen] [--replay FILE] | --help | --version\n";
 
 // The manual page says the same at more length; keep the two in step.
 const char HELP[] =
@@ -24,6 +26,8 @@ const char HELP[] =
     "no starts it full screen, after a notice that Alt+F4 quits (\"終了方法\").\n"
     "  --windowed    answer yes in advance: an 800x600 window\n"
     "  --fullscreen  answer no in advance: full screen, after the notice\n"
+    "  --replay FILE show a recorded run (P pauses, F held plays it fast,\n"
+    "                Escape ends it); exit status 1 if it parts from the game\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
     "\n"
@@ -44,6 +48,8 @@ const char HELP[] =
     "Exit status: 0 after a normal end, 255 when start-up fails (a missing\n"
     "or damaged data file, no display), 2 for a bad argument.\n";
 
+const size_t RUN_FILE_MAX_BYTES = 4 << 20;
+
 struct OptionRow {
     const char* name;
     int windowMode;  // the answer it gives, or WINDOW_MODE_ASK for none
@@ -62,12 +68,37 @@ int BadArgument(const char* arg, const char* why) {
     return 2;
 }
 
+// A run file chosen on the command line: read whole, or why not.
+bool ReadRunFile(const char* path, std::string* text) {
+    FILE* f = fopen(path, "rb");
+    if (!f) {
+        fprintf(stderr, "tovak-action: %s: %s\n", path, strerror(errno));
+        return false;
+    }
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && text->size() <= RUN_FILE_MAX_BYTES) text->append(buf, n);
+    bool bad = ferror(f) != 0;
+    fclose(f);
+    if (bad || text->size() > RUN_FILE_MAX_BYTES) {
+        fprintf(stderr, "tovak-action: %s: %s\n", path, bad ? "cannot be read" : "too long to be a run file");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     EndOnQuitSignals();
     int windowMode = WINDOW_MODE_ASK;
+    const char* replay = nullptr;
     for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--replay") == 0) {
+            if (i + 1 >= argc) return BadArgument(argv[i], "needs a run file");
+            replay = argv[++i];
+            continue;
+        }
         const OptionRow* row = nullptr;
         for (const OptionRow& r : kOptions)
             if (strcmp(argv[i], r.name) == 0) row = &r;
@@ -82,5 +113,11 @@ int main(int argc, char** argv) {
     }
     FindDataFolder(argv[0]);
     FindPlayerFolders();
+    if (replay) {
+        std::string text;
+        if (!ReadRunFile(replay, &text)) return 2;
+        return GameReplayMain(windowMode, replay, text.data(), static_cast<int>(text.size()));
+    }
+    KeepPlayersRuns();
     return GameMain(windowMode);
 }

@@ -1,5 +1,6 @@
 // The game's page in headless Chromium: start-up questions, the title,
-// play, pacing, full screen and the one-line error of a damaged file.
+// play, pacing, a hidden tab, full screen and the picture's scaling, the
+// mouse, and the one-line error of a damaged file.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openPage, keepShot, sleep } from './harness.mjs';
@@ -278,13 +279,35 @@ test('the same pace on 50, 120 and 144 Hz displays', async (t) => {
   }
 });
 
-test('a hidden tab pauses the game, which comes back at its pace without piling up passes', async () => {
+// The back screen's pixels in a rectangle.
+function pixels(page, x, y, w, h) {
+  return page.evaluate((x, y, w, h) => Array.from(
+    document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data), x, y, w, h);
+}
+
+// The share of pixels of `dim` that are `percent` of `bright` on every
+// channel, give or take the rounding.
+function dimmedShare(bright, dim, percent) {
+  let close = 0;
+  for (let i = 0; i < bright.length; i += 4) {
+    let ok = true;
+    for (let c = 0; c < 3; ++c) ok = ok && Math.abs(dim[i + c] - bright[i + c] * percent / 100) <= 1.5;
+    if (ok) close++;
+  }
+  return close / (bright.length / 4);
+}
+
+test('a hidden tab pauses the game: back, the pause menu shows over the dimmed last frame; resumed, play keeps its pace', async () => {
   await onPage('hidden', async (page, errors) => {
     await answer(page, 'はい');
     await waitForTitle(page);
     await hold(page, 'Space', 100);
     await sleep(1000);
     const pumps = () => page.evaluate(() => ({ hidden: document.hidden, pumps: Module.page.stats.pumps, at: performance.now() }));
+    // Left of where the menu's panel goes: the stage's first blocks and sky,
+    // which stand still while the player does.
+    const still = [0, 70, 200, 330];
+    const played = await pixels(page, ...still);
     const other = await browser.newPage();
     try {
       await other.bringToFront();
@@ -298,17 +321,84 @@ test('a hidden tab pauses the game, which comes back at its pace without piling 
       await other.close();
     }
     await page.bringToFront();
+    // The page asked once, and the game took it: its pause menu is up.
+    await page.waitForFunction(() => Module.page.stats.pausesTaken === 1, { timeout: 5000, polling: 20 });
+    assert.equal(await page.evaluate(() => Module.page.stats.pauseRequests), 1);
+    await waitFlips(page, 2);
+    const share = dimmedShare(played, await pixels(page, ...still), 40);
+    assert.ok(share > 0.98, `${share} of the still part at 40 %`);
+    await hold(page, 'Escape', 100);  // the menu's way back to play
     await sleep(300);
     const c = await pumps();
     await sleep(1000);
     const d = await pumps();
     const rate = (d.pumps - c.pumps) / ((d.at - c.at) / 1000);
     assert.ok(rate > 25 && rate < 33, `${rate.toFixed(1)} passes/s after coming back`);
+    assert.ok(dimmedShare(played, await pixels(page, ...still), 100) > 0.98, 'play shows again at full brightness');
+    assert.equal(await page.evaluate(() => Module.page.stats.pausesTaken), 1, 'asked once, paused once');
     assert.deepEqual(errors, []);
   });
 });
 
-test('いいえ, then the notice, then the game in full screen, letterboxed and integer-scaled', async () => {
+test('the kept picture comes back unchanged at 100 % and at 40 % of each channel', async () => {
+  await onPage('kept', async (page, errors) => {
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    // In one go, so that the game draws nothing between.
+    const r = await page.evaluate(() => {
+      const g = document.getElementById('screen').getContext('2d');
+      const read = () => Array.from(g.getImageData(0, 0, 800, 600).data);
+      const shown = read();
+      Module.page.keepPicture();
+      Module.page.clear();
+      Module.page.drawKept(40);
+      const dim = read();
+      Module.page.clear();
+      Module.page.drawKept(100);
+      return { shown, dim, again: read() };
+    });
+    assert.deepEqual(r.again, r.shown, 'at 100 %, every pixel as it was');
+    const share = dimmedShare(r.shown, r.dim, 40);
+    assert.ok(share > 0.999, `${share} of the pixels at 40 %`);
+    assert.deepEqual(errors, []);
+  });
+});
+
+// The picture's place on the page, its display canvas and its pointer.
+function displayState(page) {
+  return page.evaluate(() => {
+    const d = document.getElementById('display');
+    const r = d.getBoundingClientRect();
+    return { full: document.fullscreenElement && document.fullscreenElement.id, x: r.left, y: r.top, w: r.width,
+      h: r.height, canvas: `${d.width}x${d.height}`, rendering: getComputedStyle(d).imageRendering,
+      cursor: getComputedStyle(d).cursor };
+  });
+}
+
+// Whole pixels up: each back-screen pixel sampled fills its own block of
+// step x step pixels of the display canvas. The number of samples that do not.
+function displayMismatches(page, step) {
+  return page.evaluate((step) => {
+    const back = document.getElementById('screen').getContext('2d');
+    const shown = document.getElementById('display').getContext('2d');
+    let wrong = 0;
+    for (let y = 3; y < 600; y += 20) {
+      for (let x = 7; x < 800; x += 20) {
+        const a = back.getImageData(x, y, 1, 1).data;
+        const b = shown.getImageData(x * step, y * step, step, step).data;
+        for (let i = 0; i < b.length; ++i) {
+          if (b[i] !== a[i % 4]) {
+            wrong++;
+            break;
+          }
+        }
+      }
+    }
+    return wrong;
+  }, step);
+}
+
+test('いいえ, then the notice, then the game in full screen filling the screen, or at whole pixels when asked', async () => {
   await onPage('fullscreen', async (page, errors) => {
     await page.waitForSelector('.dialog button', { timeout: 20000 });
     await page.keyboard.press('Escape');  // いいえ
@@ -316,17 +406,90 @@ test('いいえ, then the notice, then the game in full screen, letterboxed and 
     assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'not before the notice is answered');
     await answer(page, 'OK');
     await waitForTitle(page);
-    const screen = await page.evaluate(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
-      return { full: document.fullscreenElement && document.fullscreenElement.id, w: r.width, h: r.height,
-        x: r.left, y: r.top, vw: window.innerWidth, vh: window.innerHeight };
-    });
-    assert.equal(screen.full, 'stage');
-    // The 1700 x 1300 screen holds two whole copies each way: 1600 x 1200,
-    // centred with 50 px bars.
-    assert.deepEqual(screen, { full: 'stage', w: 1600, h: 1200, x: 50, y: 50, vw: 1700, vh: 1300 });
+    // On the 1700 x 1300 screen the picture takes the whole width, 1700 x
+    // 1275, centred with bars of 12 and 13 px: three whole copies (2400 x
+    // 1800, the first at least as large), scaled smoothly down. No pointer
+    // over it, but while a menu wants one.
+    assert.deepEqual(await displayState(page), { full: 'stage', x: 0, y: 12, w: 1700, h: 1275, canvas: '2400x1800',
+      rendering: 'auto', cursor: 'none' });
+    assert.equal(await displayMismatches(page, 3), 0);
+    await page.evaluate(() => Module.page.showCursor(1));
+    assert.equal((await displayState(page)).cursor, 'auto');
+    await page.evaluate(() => Module.page.showCursor(0));
+    assert.equal((await displayState(page)).cursor, 'none');
+    // Whole pixels only: two whole copies each way, 1600 x 1200 with 50 px bars.
+    await page.evaluate(() => Module.page.setScaling(1));
+    assert.deepEqual(await displayState(page), { full: 'stage', x: 50, y: 50, w: 1600, h: 1200, canvas: '800x600',
+      rendering: 'pixelated', cursor: 'none' });
+    assert.equal(await displayMismatches(page, 1), 0);
     assert.deepEqual(errors, []);
   });
+});
+
+test('a 1920 x 1080 screen: full screen fills its height at x = 240, a window that size all the line under it leaves; the mouse in picture pixels', async () => {
+  const wide = await launch({ screen: '1920x1080' });
+  const { page, errors } = await openPage(wide, server.url);
+  try {
+    await page.waitForSelector('.dialog button', { timeout: 20000 });
+    await page.keyboard.press('Escape');  // いいえ
+    await answer(page, 'OK');
+    await waitForTitle(page);
+    assert.deepEqual(await displayState(page), { full: 'stage', x: 240, y: 0, w: 1440, h: 1080, canvas: '1600x1200',
+      rendering: 'auto', cursor: 'none' });
+    assert.equal(await displayMismatches(page, 2), 0);
+
+    await page.evaluate(() => document.exitFullscreen());
+    await page.setViewport({ width: 1920, height: 1080 });
+    await sleep(300);
+    const shown = await displayState(page);
+    const room = await page.evaluate(() => {
+      const s = document.getElementById('stage').getBoundingClientRect();
+      const f = document.querySelector('footer').getBoundingClientRect();
+      return { top: s.top, h: s.height, footerBottom: f.bottom };
+    });
+    assert.equal(room.top, 0);
+    assert.ok(room.footerBottom <= 1080 && room.h >= 1080 - 40, JSON.stringify(room));
+    const w = Math.floor(room.h * 4 / 3);
+    assert.deepEqual(shown, { full: null, x: Math.floor((1920 - w) / 2), y: 0, w, h: room.h, canvas: '1600x1200',
+      rendering: 'auto', cursor: 'auto' });
+
+    // ReadMouse, as the game's C++ calls it.
+    const mouse = () => page.evaluate(() => {
+      const sp = stackSave();
+      const at = stackAlloc(8);
+      const buttons = Module.page.readMouse(at, at + 4);
+      const r = [buttons, HEAP32[at >> 2], HEAP32[(at >> 2) + 1]];
+      stackRestore(sp);
+      return r;
+    });
+    const { x, y, h } = shown;
+    const places = [  // where the pointer is on the page, where it is on the back screen
+      [x, y, 0, 0], [x + w - 1, y + h - 1, 799, 599], [x - 1, y + 10, -1, -1], [x + w, y + 10, -1, -1],
+      [x + 10, y + h + 2, -1, -1],
+    ];
+    for (const [px, py, wantX, wantY] of places) {
+      await page.mouse.move(px, py);
+      const [, gotX, gotY] = await mouse();
+      assert.deepEqual([gotX, gotY], [wantX, wantY], `the pointer at ${px},${py}`);
+    }
+    await page.mouse.move(x + w / 2, y + h / 2);
+    const [, midX, midY] = await mouse();
+    assert.ok(Math.abs(midX - 400) <= 1 && Math.abs(midY - 300) <= 1, `the middle: ${midX},${midY}`);
+    await page.mouse.down({ button: 'left' });
+    assert.equal((await mouse())[0], 1);
+    await page.mouse.down({ button: 'right' });
+    assert.equal((await mouse())[0], 3);
+    await page.mouse.up({ button: 'left' });
+    assert.equal((await mouse())[0], 2);
+    await page.mouse.up({ button: 'right' });
+    assert.equal((await mouse())[0], 0);
+    assert.deepEqual(errors, []);
+  } catch (e) {
+    await keepShot(page, 'wide screen');
+    throw e;
+  } finally {
+    await wide.close();
+  }
 });
 
 // Where a packed file lies in index.data, from the loader's list.
