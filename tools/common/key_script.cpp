@@ -24,6 +24,8 @@ const KeyRow keyTable[] = {
     {"c", SK_C, KEY_C},          {"a", SK_A, KEY_A},             {"s", SK_S, KEY_S},
     {"d", SK_D, KEY_D},          {"q", SK_Q, KEY_Q},             {"w", SK_W, KEY_W},
     {"esc", SK_ESC, KEY_ESCAPE}, {"space", SK_SPACE, KEY_SPACE},
+    // The pause menu's: P opens and closes it, Enter chooses.
+    {"p", SK_P, 0x19},           {"enter", SK_ENTER, 0x1C},
 };
 
 const KeyRow* FindKey(const std::string& name) {

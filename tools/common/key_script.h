@@ -12,7 +12,7 @@ enum ScriptKey {
     SK_LEFT = 1 << 0, SK_RIGHT = 1 << 1, SK_UP = 1 << 2, SK_DOWN = 1 << 3,
     SK_Z = 1 << 4, SK_X = 1 << 5, SK_C = 1 << 6, SK_A = 1 << 7,
     SK_S = 1 << 8, SK_D = 1 << 9, SK_Q = 1 << 10, SK_W = 1 << 11,
-    SK_ESC = 1 << 12, SK_SPACE = 1 << 13,
+    SK_ESC = 1 << 12, SK_SPACE = 1 << 13, SK_P = 1 << 14, SK_ENTER = 1 << 15,
 };
 
 struct ScriptStep {
