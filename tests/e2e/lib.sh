@@ -106,8 +106,11 @@ start_game() {
     (
         set +e
         # The player's own settings and records on this machine stay out
-        # of it: the game starts as it does for a new player.
-        XDG_CONFIG_HOME="$WORK/xdg-config" XDG_DATA_HOME="$WORK/xdg-data" \
+        # of it: the game starts as it does for a new player. (The game
+        # takes these folders only when their paths are absolute.)
+        local work
+        work=$(realpath -m "$WORK")
+        XDG_CONFIG_HOME="$work/xdg-config" XDG_DATA_HOME="$work/xdg-data" \
             SDL_AUDIODRIVER=dummy "$@" "$GAME" >"$WORK/$RUN.log" 2>&1 &
         echo $! >"$WORK/$RUN.pid"
         wait $!

@@ -123,11 +123,11 @@ pause_stops_clock() {
     # moments between a tick, the key and the resume seen can pass a
     # second on a loaded machine; a clock that ran under the menu fails
     # every try, as each pause lasts more than a second.
-    local try
-    for try in 2 3; do
-        [ "$SAME_SECOND" = 1 ] && break
+    local tries=1
+    while [ "$SAME_SECOND" = 0 ] && [ "$tries" -lt 3 ]; do
         note "the time moved across the pause: again, in case the steps around it took a second"
         pause_once 1.5
+        tries=$((tries + 1))
     done
     [ "$SAME_SECOND" = 1 ] || die "the time after the pause is not the time it was paused at: the clock ran under the menu"
     local resumed_shot=$LAST_SHOT

@@ -442,13 +442,16 @@ test('a 1920 x 1080 screen: full screen fills its height at x = 240, a window th
     await page.setViewport({ width: 1920, height: 1080 });
     await sleep(300);
     const shown = await displayState(page);
+    // The stage takes the window from its top to the line under it, which
+    // stays in sight: nothing to scroll.
     const room = await page.evaluate(() => {
       const s = document.getElementById('stage').getBoundingClientRect();
       const f = document.querySelector('footer').getBoundingClientRect();
-      return { top: s.top, h: s.height, footerBottom: f.bottom };
+      return { top: s.top, h: s.height, gap: f.top - s.bottom, footerBottom: f.bottom,
+        scroll: document.documentElement.scrollHeight };
     });
-    assert.equal(room.top, 0);
-    assert.ok(room.footerBottom <= 1080 && room.h >= 1080 - 40, JSON.stringify(room));
+    assert.ok(room.top === 0 && room.gap >= 0 && room.gap <= 8 && room.footerBottom <= 1080 && room.scroll <= 1080 &&
+      room.h >= 1080 - 120, JSON.stringify(room));
     const w = Math.floor(room.h * 4 / 3);
     assert.deepEqual(shown, { full: null, x: Math.floor((1920 - w) / 2), y: 0, w, h: room.h, canvas: '1600x1200',
       rendering: 'auto', cursor: 'auto' });
@@ -717,4 +720,47 @@ test('settings in the browser storage set the sounds\' volumes: music and effect
     await page.evaluate(() => localStorage.clear()).catch(() => {});
     await page.close();
   }
+});
+
+test('runs: a run file chosen under the canvas replays as recorded; an attempt played here replays the same in tovak-sim', async () => {
+  const { execFileSync } = await import('node:child_process');
+  const { writeFileSync, mkdtempSync } = await import('node:fs');
+  const os = await import('node:os');
+  const { REPO } = await import('./harness.mjs');
+  await onPage('runs', async (page, errors) => {
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    // The machine's clear of stage 1, recorded by tovak-sim.
+    const input = await page.$('#run-file');
+    const navigated = page.waitForNavigation({ waitUntil: 'load' });
+    await input.uploadFile(`${REPO}/tests/runs/stage1.run`);
+    await navigated;
+    await answer(page, 'はい');
+    await page.keyboard.down('f');  // four passes a frame
+    const deadline = Date.now() + 60000;
+    while (!lines.some((l) => l.includes('stage 1:')) && Date.now() < deadline) await sleep(200);
+    await page.keyboard.up('f');
+    assert.ok(lines.includes('stage 1: clear in 25.634 s, as recorded'), lines.join('\n'));
+
+    // An attempt of our own: walk, jump, give it up with Escape.
+    await page.goto(page.url(), { waitUntil: 'load' });
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    await hold(page, 'Space', 100);
+    await sleep(500);
+    await page.keyboard.down('ArrowRight');
+    await sleep(700);
+    await hold(page, 'ArrowUp', 150);
+    await sleep(500);
+    await page.keyboard.up('ArrowRight');
+    await hold(page, 'Escape', 100);
+    await sleep(500);
+    const run = await page.evaluate(() => localStorage.getItem('tovak-action/data/last-run.txt'));
+    assert.ok(run && run.startsWith('tovak-run 1\n') && run.includes('outcome: restart\n'), String(run));
+    const file = `${mkdtempSync(`${os.tmpdir()}/tovak-page-run-`)}/page.run`;
+    writeFileSync(file, Buffer.from(run, 'latin1'));
+    const out = execFileSync(`${REPO}/build/tovak-sim`, ['--data', REPO, '--replay', file], { encoding: 'utf8' });
+    assert.match(out, /^stage 1: restart after \d+ passes, as recorded\n$/);
+    assert.deepEqual(errors, []);
+  });
 });
