@@ -34,6 +34,7 @@ struct RunsState {
 
 RunsState runs;
 PassReads replayReads[RUN_MAX_PASSES];
+char stageBytes[STAGE_FILE_BYTES];  // a stage file being hashed
 
 int Truncated(float v) { return static_cast<int>(v); }
 
@@ -140,16 +141,15 @@ void ResetRuns(void) {
 }
 
 int HashStageFiles(char* why, int whySize) {
-    static char bytes[STAGE_FILE_BYTES];
     for (int n = 1; n <= STAGE_COUNT; ++n) {
         char path[64];
         snprintf(path, sizeof path, "MapData\\stage%d.txt", n);
-        int size = ReadGameFile(path, bytes, sizeof bytes);
+        int size = ReadGameFile(path, stageBytes, sizeof stageBytes);
         if (size < 0) {
             snprintf(why, whySize, "%s", PlatformError());
             return -1;
         }
-        Sha256Hex(reinterpret_cast<const unsigned char*>(bytes), static_cast<size_t>(size), runs.stageHashes[n - 1]);
+        Sha256Hex(reinterpret_cast<const unsigned char*>(stageBytes), static_cast<size_t>(size), runs.stageHashes[n - 1]);
     }
     return 0;
 }

@@ -20,6 +20,8 @@ const int LINE_BYTES = 256;
 struct SettingsFileState {
     int loadedBad;
     int badKept;
+    char text[FILE_BYTES];  // the file, read or about to be written
+    char padName[24];
 };
 SettingsFileState fileState;
 
@@ -135,9 +137,8 @@ const char* KeyNameOr(int code) {
 }
 
 const char* PadNameOf(int control) {
-    static char name[24];
-    PadControlName(control, name, sizeof name);
-    return name;
+    PadControlName(control, fileState.padName, sizeof fileState.padName);
+    return fileState.padName;
 }
 
 int BindIn(int* values, int input, int value, int none) {
@@ -245,11 +246,12 @@ int BindPad(SettingsRecord* s, int input, int control) {
 
 void LoadSettings(void) {
     DefaultSettings(&Settings);
-    fileState = {};
-    static char text[FILE_BYTES];
+    fileState.loadedBad = 0;
+    fileState.badKept = 0;
+    char* text = fileState.text;
     char why[300];
     int got = 0;
-    if (!FindFolderReadable(text, sizeof text, why, sizeof why, &got)) {
+    if (!FindFolderReadable(text, sizeof fileState.text, why, sizeof why, &got)) {
         // Unreadable: the defaults play, and the file is kept aside before
         // a save replaces it.
         fileState.loadedBad = 1;
@@ -286,8 +288,8 @@ void ApplySettings(void) {
 }
 
 int SaveSettings(char* why, int whySize) {
-    static char text[FILE_BYTES];
-    int n = FormatSettings(Settings, text, sizeof text);
+    char* text = fileState.text;
+    int n = FormatSettings(Settings, text, sizeof fileState.text);
     if (n < 0) {
         snprintf(why, whySize, "settings too long to write");
         return -1;

@@ -21,6 +21,7 @@ const int CAPTURE_PASSES = 300;
 const char* const kInputLabels[INPUT_COUNT] = {"Left", "Right", "Jump", "Dash", "Fire", "Restart", "Retry", "Pause"};
 const char* const kStartLabels[] = {"Ask", "Window", "Full screen"};
 const char* const kPictureLabels[] = {"Fill the screen", "Whole pixels only"};
+const char* const kOtherLabels[] = {"Music volume", "Effects volume", "At start", "Picture", "Reset to defaults", "Back"};
 
 enum SettingsRowId {
     ROW_BINDINGS = 0,  // one row per input, INPUT_COUNT of them
@@ -49,6 +50,7 @@ struct SettingsScreenState {
     int capturePasses;
     char note[120];
     int padBackLatch;
+    char padNames[INPUT_COUNT][24];  // as drawn this pass
 };
 
 SettingsScreenState screen;
@@ -196,8 +198,6 @@ void DrawSettings(void) {
     DrawMenuPanel(40, 20, 760, 580, "SETTINGS");
     DrawMenuNote(KEY_X, TOP - 24, "Keyboard");
     DrawMenuNote(PAD_X, TOP - 24, "Pad");
-    static const char* const kOtherLabels[] = {"Music volume", "Effects volume", "At start", "Picture",
-                                               "Reset to defaults", "Back"};
     MenuRow rows[ROW_COUNT + 2 * INPUT_COUNT];  // a binding row is three: label, key, pad
     int count = 0;
     int selected = -1;
@@ -223,9 +223,8 @@ void DrawSettings(void) {
         MenuRow& pad = rows[count] = MenuRow{};
         pad.x = PAD_X;
         pad.y = RowY(r);
-        static char padNames[INPUT_COUNT][24];
-        PadControlName(Settings.bindings.pad[r], padNames[r], sizeof padNames[r]);
-        pad.label = capturing && screen.capture == CAPTURE_PAD ? "..." : padNames[r];
+        PadControlName(Settings.bindings.pad[r], screen.padNames[r], sizeof screen.padNames[r]);
+        pad.label = capturing && screen.capture == CAPTURE_PAD ? "..." : screen.padNames[r];
         if (r == screen.row) selected = count - (screen.column == 0 ? 1 : 0);
         ++count;
     }
