@@ -18,7 +18,7 @@ namespace {
 // The reads a play pass makes: the clock twice (the tick, then the
 // seconds), the pad once (the player), the keys once (Escape).
 const int PLAY_CLOCK_READS = 2;
-const int STAGE_FILE_BYTES = 1 << 16;
+const int STAGE_FILE_BYTES = 1 << 20;
 
 struct RunsState {
     int recording;
@@ -140,14 +140,17 @@ void ResetRuns(void) {
     RecordedRun.passCount = 0;
 }
 
-int HashStageFiles(char* why, int whySize) {
+int HashStageFiles(char*, int) {
     for (int n = 1; n <= STAGE_COUNT; ++n) {
         char path[64];
         snprintf(path, sizeof path, "MapData\\stage%d.txt", n);
         int size = ReadGameFile(path, stageBytes, sizeof stageBytes);
         if (size < 0) {
-            snprintf(why, whySize, "%s", PlatformError());
-            return -1;
+            // The stage check has passed it, so it plays; only its runs
+            // cannot name it, and no replay will take them.
+            memset(runs.stageHashes[n - 1], '0', 64);
+            runs.stageHashes[n - 1][64] = 0;
+            continue;
         }
         Sha256Hex(reinterpret_cast<const unsigned char*>(stageBytes), static_cast<size_t>(size), runs.stageHashes[n - 1]);
     }
@@ -194,7 +197,7 @@ int BeginReplay(const RunRecord* run, char* why, int whySize) {
     int stage = 0;
     for (int n = STAGE_COUNT; n >= 1; --n)
         if (strcmp(run->start.stage, StageHash(n)) == 0) stage = n;
-    if (!stage) {
+    if (!stage || strspn(run->start.stage, "0") == 64) {
         snprintf(why, whySize, "the run's stage (SHA-256 %.12s...) is none of the ten stages here", run->start.stage);
         return -1;
     }

@@ -20,7 +20,7 @@ typedef void (*RunEndedHook)(const RunRecord* run);
 void SetRunEndedHook(RunEndedHook hook);
 
 // The SHA-256 of each stage file, read at start-up: a run names its stage
-// by it.
+// by it (64 zeros for a file too long to hash, whose runs no replay takes).
 int HashStageFiles(char* why, int whySize);
 const char* StageHash(int stageNumber);
 
