@@ -1,0 +1,144 @@
+// The settings screen, opened with O on the title: every kind of row by
+// keyboard, pad and mouse, and what the player chose kept on disk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_main.h"
+#include "core/assets.h"
+#include "core/game_state.h"
+#include "fixture_media.h"
+#include "harness.h"
+#include "platform/platform.h"
+#include "profile/settings.h"
+
+namespace {
+
+const int KEY_O = 0x18;
+const int KEY_J = 0x24;
+const int KEY_ENTER = 0x1C;
+const int PAD_A = 0x10;
+
+struct Step {
+    std::vector<int> keys;
+    int pad;
+    int mouseX, mouseY, mouseButtons;
+};
+
+// Presentation by presentation: each step let go for two, then held for
+// two; after the last, Space starts a game so the title returns.
+struct Script {
+    std::vector<Step> steps;
+    long long start = 0;
+    static void Hook(long long now, void* self) {
+        const Script& s = *static_cast<Script*>(self);
+        long long tick = now - s.start;
+        FakeReleaseAllKeys();
+        FakeSetPadButtons(0);
+        FakeSetMouse(-1, -1, 0);
+        long long i = (tick - 1) / 4;
+        if ((tick - 1) % 4 < 2) return;
+        if (i >= static_cast<long long>(s.steps.size())) {
+            FakeSetKey(KEY_SPACE, 1);
+            return;
+        }
+        const Step& step = s.steps[i];
+        for (int k : step.keys) FakeSetKey(k, 1);
+        FakeSetPadButtons(step.pad);
+        FakeSetMouse(step.mouseX, step.mouseY, step.mouseButtons);
+    }
+};
+
+Step Key(int k) { return Step{{k}, 0, -1, -1, 0}; }
+Step Pad(int bits) { return Step{{}, bits, -1, -1, 0}; }
+// The settings rows are 30 px apart from y 120; keys at x 330, pads at 520.
+Step Click(int row, int column, int buttons = 1) {
+    return Step{{}, 0, column == 0 ? 340 : 530, 125 + 30 * row, buttons};
+}
+std::vector<Step> Downs(int n) { return std::vector<Step>(n, Key(KEY_DOWN)); }
+
+std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
+    std::vector<Step> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+class SettingsScreen : public FixtureGame {
+protected:
+    Script script;
+    std::string config;
+
+    void SetUp() override {
+        FixtureGame::SetUp();
+        config = folder + "/settings-screen-config";
+        std::string cmd = "rm -rf '" + config + "'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        SetPlayerFolders(config.c_str(), (config + "-data").c_str());
+        ASSERT_EQ(GameStartUp(), 0);
+        FakeSetTickHook(Script::Hook, &script);
+    }
+    void TearDown() override {
+        FakeSetTickHook(nullptr, nullptr);
+        SetPlayerFolders(nullptr, nullptr);
+    }
+    // O on the title, the steps, Escape back, then Space.
+    void Visit(std::vector<Step> steps) {
+        script.steps = Join({{Key(KEY_O)}, steps, {Key(KEY_ESCAPE)}});
+        script.start = FakeTicks();
+        GameState.scene = SCENE_TITLE;
+        ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_EQ(GameState.scene, SCENE_PLAY) << "back on the title, Space started a game";
+    }
+    std::string Saved() {
+        std::ifstream in(config + "/settings.ini");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(SettingsScreen, EnterThenAKeyBindsItAndTheFileHoldsIt) {
+    Visit(Join({Downs(2), {Key(KEY_ENTER), Key(KEY_J)}}));
+    EXPECT_EQ(Settings.bindings.keys[INPUT_JUMP], KEY_J);
+    HoldKeys({KEY_J});
+    EXPECT_EQ(ReadPad(PAD_KEYBOARD_AND_PAD1), PAD_UP) << "at once, in the game that follows";
+    EXPECT_NE(Saved().find("key.jump = J\n"), std::string::npos) << Saved();
+}
+
+TEST_F(SettingsScreen, AClickOnAPadCellThenAButtonBindsTheButton) {
+    Visit({Click(INPUT_FIRE, 1), Pad(PAD_A << 9)});
+    EXPECT_EQ(Settings.bindings.pad[INPUT_FIRE], 9);
+    EXPECT_EQ(Settings.bindings.keys[INPUT_FIRE], KEY_X) << "the key stays";
+}
+
+TEST_F(SettingsScreen, ThePadMovesToTheDashPadCellAndBindsAButton) {
+    Visit({Pad(PAD_DOWN), Pad(PAD_DOWN), Pad(PAD_DOWN), Pad(PAD_RIGHT), Pad(PAD_A), Pad(PAD_A << 7)});
+    EXPECT_EQ(Settings.bindings.pad[INPUT_DASH], 7);
+}
+
+TEST_F(SettingsScreen, VolumesStepByTensWithinZeroToAHundred) {
+    Visit(Join({Downs(INPUT_COUNT), {Key(KEY_RIGHT), Key(KEY_LEFT), Key(KEY_LEFT), Key(KEY_LEFT),
+                                     Click(INPUT_COUNT + 1, 0, 2)}}));
+    EXPECT_EQ(Settings.musicVolume, 70) << "100 stays at the top, then three steps down";
+    EXPECT_EQ(Settings.effectsVolume, 90) << "a right click steps down";
+    EXPECT_EQ(FakeSoundVolume(Assets.musicSound), 70) << "heard at once";
+}
+
+TEST_F(SettingsScreen, StartPictureAndResetToDefaults) {
+    Visit(Join({Downs(INPUT_COUNT + 2), {Key(KEY_RIGHT), Key(KEY_DOWN), Key(KEY_ENTER)}}));
+    EXPECT_EQ(Settings.startMode, START_WINDOW);
+    EXPECT_EQ(Settings.wholePixels, 1);
+    EXPECT_NE(Saved().find("start = window\n"), std::string::npos) << Saved();
+    Visit({Key(KEY_UP), Key(KEY_UP), Key(KEY_ENTER)});  // up from the first row wraps to Back, then Reset
+    SettingsRecord defaults;
+    DefaultSettings(&defaults);
+    EXPECT_EQ(memcmp(&Settings, &defaults, sizeof defaults), 0);
+    EXPECT_NE(Saved().find("start = ask\n"), std::string::npos) << Saved();
+}
+
+}  // namespace
