@@ -114,7 +114,10 @@ void CheckReplayPass(void) {
         ++runs.replayPass;
         return;
     }
-    if (outcome < 0 && runs.replay->outcome != OUTCOME_UNFINISHED)
+    // An attempt still going after its last pass was ended from the pause
+    // menu (restart, or back to the title), or the recording stopped.
+    int recorded = runs.replay->outcome;
+    if (outcome < 0 && recorded != OUTCOME_UNFINISHED && recorded != OUTCOME_RESTART && recorded != OUTCOME_QUIT)
         return Parted("the run ends here, but the attempt goes on");
     int timeMs = outcome == OUTCOME_CLEAR ? FrameClock.lastTick - runs.firstPassTick : 0;
     if (outcome == OUTCOME_CLEAR && timeMs != runs.replay->timeMs)
@@ -164,7 +167,10 @@ const char* StageHash(int stageNumber) {
 void RunsBeforePass(void) {
     BeginPassReads();
     if (runs.replayState == REPLAY_RUNNING) return;
-    if (runs.recording && (GameState.scene != SCENE_PLAY || GameState.timerStarted == 0)) EndAttempt(OUTCOME_QUIT);
+    // Between passes only the pause menu ends an attempt: Restart stage,
+    // or Back to title.
+    if (runs.recording && (GameState.scene != SCENE_PLAY || GameState.timerStarted == 0))
+        EndAttempt(GameState.scene == SCENE_PLAY ? OUTCOME_RESTART : OUTCOME_QUIT);
     if (!runs.recording && GameState.scene == SCENE_PLAY && GameState.timerStarted == 0) BeginAttempt();
 }
 

@@ -176,6 +176,18 @@ TEST_F(SimRuns, AnAttemptRecordedReplaysAsRecordedAndAChangedOneParts) {
     EXPECT_NE(r.output.find("bad.run: line 2:"), std::string::npos) << r.output;
 }
 
+TEST_F(SimRuns, AnAttemptEndedFromThePauseMenuReplaysToo) {
+    // P, Down to Restart stage, Enter: the attempt ends between two passes.
+    Script("menu.txt", "3 space\n3\n60 right\n2 p\n4\n2 down\n4\n2 enter\n40\n");
+    toolfix::RunResult r = toolfix::RunCommand(Sim("--input " + dir + "/menu.txt --record " + dir + "/menu.run"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string text = ReadText(dir + "/menu.run");
+    ASSERT_NE(text.find("outcome: restart\n"), std::string::npos) << text;
+    r = toolfix::RunCommand(Sim("--replay " + dir + "/menu.run"), true);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("as recorded"), std::string::npos) << r.output;
+}
+
 TEST_F(SimRuns, EveryToolAnswersHelp) {
     for (const char* tool : {"tovak-sim", "stagecheck"}) {
         toolfix::RunResult r = toolfix::RunCommand(toolfix::Tool(tool) + " --help");

@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# A recorded run is the same run in the real game and in tovak-sim, both
+# ways: an attempt played in the window (walking, a jump, a shot, a pause
+# and Escape) is kept as last-run.txt and tovak-sim replays it as
+# recorded; the machine's clear of stage 1 shown with --replay in the
+# window ends with the clear time its file claims, printed while the final
+# panel still waits, and the game exits 0; the replay's HUD is drawn as
+# play's is.
+#
+# usage: run_recorded_runs.sh GAME CLOSE_WINDOW_HELPER WORK_DIR SIM
+# The game is started from the repo root. On failure the screenshots and
+# logs stay in WORK_DIR.
+set -euo pipefail
+
+GAME=$1
+CLOSE_WINDOW=$2
+WORK=$(realpath -m "$3")  # the game takes XDG folders only when absolute
+SIM=$4
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+source "$ROOT/tests/e2e/lib.sh"
+source "$ROOT/tests/e2e/screens.sh"
+cd "$ROOT"
+
+MACHINE_RUN=tests/runs/stage1.run
+# 770 passes take 26 s at one a frame, under 7 s with F held: a loaded
+# machine gets the rest.
+REPLAY_TIMEOUT=60
+# As in run_pause_settings.sh: the pause dims the field to about 40%.
+FIELD_AREA=230x540+0+60
+DIM_MAX_RATIO=0.7
+UNDIM_MIN_RATIO=0.9
+# As in run_e2e.sh: scrolling changes more of the tiles than a walking
+# sprite does.
+SCROLL_MIN_PCT=4
+HUD_BAND=60
+# "PlayerHP :" and "Score : 0" in the HUD font; the same texts in another
+# font or size differ in over 10% of these pixels.
+HP_LABEL=96x20+18+27
+SCORE_TEXT=130x22+196+4
+HUD_TEXT_MAX_PCT=2
+# The pad word's bits, after the default bindings.
+PAD_RIGHT=0x4
+PAD_UP=0x8
+PAD_FIRE=0x20
+
+area() {
+    local size=${2%%+*} offset=${2#*+}
+    echo "$1[$size+$((PX + ${offset%%+*}))+$((PY + ${offset#*+}))]"
+}
+
+brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+
+field_ratio() {
+    RATIO=$(awk -v a="$(brightness "$(area "$1" "$FIELD_AREA")")" -v b="$PLAY_BRIGHTNESS" 'BEGIN { printf "%.3f\n", a / b }')
+}
+
+paused() { shot paused && field_ratio "$LAST_SHOT" && lt "$RATIO" "$DIM_MAX_RATIO"; }
+resumed() { shot resumed && field_ratio "$LAST_SHOT" && lt "$UNDIM_MIN_RATIO" "$RATIO"; }
+
+tiles() { echo "$1[${PICTURE_W}x$((PICTURE_H - HUD_BAND))+$PX+$((PY + HUD_BAND))]"; }
+
+scrolled_since() {
+    PCT=$(diff_pct "$(tiles "$LAST_SHOT")" "$(tiles "$1")") || exit 1
+    lt "$SCROLL_MIN_PCT" "$PCT"
+}
+
+# tap KEY: held long enough for a pass to read it at any pace.
+tap() {
+    xdotool keydown "$1"
+    sleep 0.25
+    xdotool keyup "$1"
+}
+
+walk_right() {
+    xdotool keydown Right
+    sleep "$1"
+    xdotool keyup Right
+}
+
+# The run's inputs, one "count pad escape" row each, pad in hex.
+inputs() { awk '/^inputs:/ { on = 1; next } /^[a-z-]+:/ { on = 0 } on' "$1"; }
+
+# pad_has FILE BIT: some pass of the run read BIT in the pad word.
+pad_has() {
+    inputs "$1" | awk -v bit="$(($2))" '
+        function hex(s,  n, i) { n = 0; s = tolower(s)
+            for (i = 1; i <= length(s); i++) n = n * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1
+            return n }
+        { if (int(hex($2) / bit) % 2) found = 1 }
+        END { exit !found }'
+}
+
+restart_recorded() { grep -qx 'outcome: restart' "$SAVED" 2>/dev/null; }
+
+desktop_to_sim() {
+    SAVED=$WORK/xdg-data/tovak-action/last-run.txt
+    start_game desktop
+    answer_box 起動オプション Return
+    expect_title
+    expect_stage_after_space
+    local start=$LAST_SHOT
+    echo "$PX $PY" >"$WORK/desktop.origin"
+    focus "$WIN"
+    walk_right 1.5
+    tap Up
+    tap x
+    shot before-pause
+    PLAY_BRIGHTNESS=$(brightness "$(area "$LAST_SHOT" "$FIELD_AREA")")
+    xdotool key p
+    poll 5 paused || die "P did not pause: the field at ${RATIO:-?} of its brightness in play"
+    sleep 2
+    xdotool key p
+    poll 5 resumed || die "P again did not resume: the field at ${RATIO:-?} of its brightness in play"
+    note "paused for 2 s and resumed"
+    walk_right 1.5
+    shot walked
+    scrolled_since "$start" || die "the view did not scroll while Right was held: $PCT% of the tiles changed"
+    xdotool key Escape
+    poll 10 restart_recorded || die "no run with 'outcome: restart' in $SAVED after Escape in play"
+    sleep 1
+    close_and_expect_exit button
+    restart_recorded || die "$SAVED no longer says 'outcome: restart' after the window closed: $(grep '^outcome:' "$SAVED")"
+    cp "$SAVED" "$WORK/desktop.run"
+    local bit
+    for bit in PAD_RIGHT PAD_UP PAD_FIRE; do
+        pad_has "$WORK/desktop.run" "${!bit}" || die "no pass of the recorded run read $bit, though the key was held"
+    done
+    inputs "$WORK/desktop.run" | tail -1 | awk '{ exit $3 != 1 }' ||
+        die "the recorded run's last pass did not read Escape: $(inputs "$WORK/desktop.run" | tail -1)"
+    note "last-run.txt: $(grep -c . "$WORK/desktop.run") lines, $(grep '^passes:' "$WORK/desktop.run"), Right, Up, X and Escape read"
+
+    local out rc=0
+    out=$("$SIM" --data "$ROOT" --replay "$WORK/desktop.run" 2>&1) || rc=$?
+    [ "$rc" = 0 ] || die "tovak-sim --replay of the desktop's run: exit $rc: $out"
+    [[ "$out" == "stage 1: restart after "*", as recorded" ]] ||
+        die "tovak-sim --replay of the desktop's run says '$out', not 'stage 1: restart after N passes, as recorded'"
+    note "tovak-sim: $out"
+}
+
+replay_ended() { [ -s "$WORK/replay.out" ]; }
+
+sim_to_desktop() {
+    local ms want
+    ms=$(awk '/^time-ms:/ { print $2 }' "$MACHINE_RUN")
+    [ -n "$ms" ] || die "$MACHINE_RUN claims no clear time"
+    want=$(printf 'stage 1: clear in %d.%03d s, as recorded' $((ms / 1000)) $((ms % 1000)))
+    # The game's stdout alone goes to replay.out; start_game appends the
+    # game's path, which this wrapper takes as $2.
+    start_game replay sh -c 'exec "$2" --windowed --replay "$0" >"$1"' "$MACHINE_RUN" "$WORK/replay.out"
+    poll "$WINDOW_TIMEOUT" locate_game || die "no replay window (log: $(tail -3 "$WORK/replay.log"))"
+    poll "$WINDOW_TIMEOUT" hud_shown || die "the replay shows no stage HUD: ${PCT:-?}% of the band differs"
+    local start=$LAST_SHOT
+    echo "$PX $PY" >"$WORK/replay.origin"
+    focus "$WIN"
+    local pressed
+    pressed=$(now_ms)
+    xdotool keydown f
+    sleep 2
+    shot mid-replay
+    scrolled_since "$start" || { xdotool keyup f; die "2 s into the replay the view has not scrolled: $PCT% of the tiles changed"; }
+    note "mid-replay the view has scrolled ($PCT% of the tiles changed)"
+    if ! poll "$REPLAY_TIMEOUT" replay_ended; then
+        xdotool keyup f
+        shot no-line
+        xdotool key Escape
+        poll "$EXIT_TIMEOUT" game_ended || die "no line on stdout $REPLAY_TIMEOUT s into the replay, and Escape did not end it"
+        grep -qxF "$want" "$WORK/replay.out" &&
+            die "'$want' reached stdout only when the game ended, not while its final panel waited for a key: the line was left in stdout's buffer"
+        die "no line on stdout $REPLAY_TIMEOUT s into the replay (after Escape: '$(cat "$WORK/replay.out")')"
+    fi
+    xdotool keyup f
+    note "the replay ended $(($(now_ms) - pressed)) ms after F went down"
+    shot end-panel
+    game_ended && die "the game ended on its own, without waiting on its final panel (exit $(cat "$WORK/replay.rc"))"
+    xdotool key Escape
+    poll "$EXIT_TIMEOUT" game_ended || die "still running $EXIT_TIMEOUT s after Escape on the final panel"
+    local rc
+    rc=$(cat "$WORK/replay.rc")
+    [ "$rc" = 0 ] || die "exit status $rc after the replay (log: $(tail -3 "$WORK/replay.log"))"
+    [ "$(cat "$WORK/replay.out")" = "$want" ] || die "stdout says '$(cat "$WORK/replay.out")', not '$want'"
+    note "the window's replay: $want; exit 0 after Escape"
+}
+
+# The HUD's fixed texts, "PlayerHP :" and "Score : 0", in the window's
+# replay as in play: the same font at the same size. Compares the first
+# frames the two runs above kept, each where its picture lay.
+same_hud() {
+    local region play replay
+    RUN=hud
+    [ -e "$WORK/desktop.origin" ] && [ -e "$WORK/replay.origin" ] ||
+        die "needs the first frames of desktop_to_sim and sim_to_desktop"
+    for region in "$HP_LABEL" "$SCORE_TEXT"; do
+        read -r PX PY <"$WORK/desktop.origin"
+        play=$(area "$WORK/desktop-stage-start.png" "$region")
+        read -r PX PY <"$WORK/replay.origin"
+        replay=$(area "$WORK/replay-stage-start.png" "$region")
+        PCT=$(diff_pct "$replay" "$play") || exit 1
+        lt "$PCT" "$HUD_TEXT_MAX_PCT" || die "the replay's HUD text at $region differs from play's in $PCT% of its pixels"
+    done
+    note "the replay draws the HUD's texts as play does"
+}
+
+begin_session e2e-recorded-runs
+[ -x "$SIM" ] || die "no tovak-sim at $SIM"
+make_expected_pictures
+failed=()
+runs=(desktop_to_sim sim_to_desktop same_hud)
+# E2E_RUNS="run ..." picks some of them, for a quick try by hand.
+[ -z "${E2E_RUNS:-}" ] || read -ra runs <<<"$E2E_RUNS"
+for run in "${runs[@]}"; do
+    ( "$run" ) || { failed+=("$run"); stop_game; }
+done
+[ ${#failed[@]} -eq 0 ] || die "failed: ${failed[*]}"
