@@ -1,6 +1,7 @@
 // A recorded run, shown in the window, and the player's own runs kept as
 // they are played.
 #include <cstdio>
+#include <cstring>
 
 #include "app/game_main.h"
 #include "app/runs.h"
@@ -33,18 +34,37 @@ void Caption(const char* text) {
 }
 
 // The last frame, dimmed, under what became of the run; until a key.
-int ShowEnd(const char* line) {
+const int END_LINE_CHARS = 90;  // fontSmall's characters that fit the panel
+
+void ShowEnd(const char* line) {
     KeepScreenPicture();
+    // The line, cut at spaces into rows the panel holds.
+    char rows[4][END_LINE_CHARS + 1] = {};
+    int count = 0;
+    for (const char* at = line; *at && count < 4; ++count) {
+        int n = static_cast<int>(strlen(at));
+        if (n > END_LINE_CHARS) {
+            n = END_LINE_CHARS;
+            while (n > 0 && at[n] != ' ') --n;
+            if (n == 0) n = END_LINE_CHARS;
+        }
+        snprintf(rows[count], sizeof rows[count], "%.*s", n, at);
+        at += n;
+        while (*at == ' ') ++at;
+    }
     while (FlipScreen() == 0 && PumpMessages() == 0 && ClearScreen() == 0) {
         char keys[256];
         RawKeyStates(keys);
-        if (Pressed(keys, KEY_ESCAPE) || Pressed(keys, KEY_ENTER) || Pressed(keys, KEY_SPACE)) return 0;
+        if (Pressed(keys, KEY_ESCAPE) || Pressed(keys, KEY_ENTER) || Pressed(keys, KEY_SPACE)) return;
         for (int k = 0; k < 256; ++k) replayKeys.held[k] = keys[k];
         DrawKeptPicture(50);
-        DrawTextWithFont(40, 260, line, MakeColor(255, 255, 255), fontMedium, 0, 0);
-        DrawTextWithFont(40, 300, "Enter or Escape: quit", MakeColor(200, 210, 230), fontSmall, 0, 0);
+        FillBox(0, 580, 800, 600, MakeColor(0, 0, 0), 1);  // the caption of the show is over
+        FillBox(30, 230, 770, 290 + 22 * count, MakeColor(16, 24, 48), 1);
+        for (int i = 0; i < count; ++i)
+            DrawTextWithFont(46, 246 + 22 * i, rows[i], MakeColor(255, 255, 255), fontSmall, 0, 0);
+        DrawTextWithFont(46, 254 + 22 * count, "Enter or Escape: quit", MakeColor(200, 210, 230), fontSmall, 0,
+                         0);
     }
-    return 0;
 }
 
 void SaveRun(const RunRecord* run) {
@@ -65,6 +85,8 @@ int GameReplayMain(int windowMode, const char* name, const char* text, int lengt
         return 2;
     }
     if (GameStartUp(windowMode) != 0) return -1;
+    // The title, which a replay skips, sets the size the HUD is laid out for.
+    SetDefaultFontSize(MENU_AND_HUD_FONT_SIZE);
     if (BeginReplay(&shown, why, sizeof why) != 0) {
         fprintf(stderr, "tovak-action: %s: %s\n", name, why);
         EndLibrary();
@@ -104,6 +126,7 @@ int GameReplayMain(int windowMode, const char* name, const char* text, int lengt
     int state = ReplayStatus(&line);
     if (state != REPLAY_RUNNING) {
         printf("%s\n", line);
+        fflush(stdout);  // a script waits for the line while the panel shows
         ShowEnd(line);
     }
     EndReplay();

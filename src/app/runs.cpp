@@ -7,6 +7,7 @@
 #include "actors/play_field.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "app/snapshot.h"
 #include "platform/platform.h"
 #include "profile/sha256.h"
 #include "world/stage_map.h"
@@ -38,6 +39,21 @@ char stageBytes[STAGE_FILE_BYTES];  // a stage file being hashed
 
 int Truncated(float v) { return static_cast<int>(v); }
 
+// FNV-1a over the whole game state but the title's key counts (which hold
+// whatever the title saw, not the attempt). Padding hashes as zeros.
+unsigned StateDigest(void) {
+    static GameSnapshot s;  // 60 kB: not on the stack of every pass
+    memset(&s, 0, sizeof s);
+    SaveGameSnapshot(&s);
+    memset(s.gameState.keyHoldCount, 0, sizeof s.gameState.keyHoldCount);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(&s);
+    unsigned h = 2166136261u;
+    for (size_t i = 0; i < sizeof s; ++i) h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+bool StatePass(int pass, bool last) { return last || pass % RUN_STATE_EVERY == RUN_STATE_EVERY - 1; }
+
 void BeginAttempt(void) {
     RunStart& s = RecordedRun.start;
     memset(&s, 0, sizeof s);
@@ -54,6 +70,8 @@ void BeginAttempt(void) {
     s.fireLatch = fireLatch;
     for (int i = 0; i < RUN_COUNTDOWN; ++i) s.countdown[i] = GameState.countdownLatch[i];
     s.frameCounter = frameCounter;
+    s.sceneEntryTick = GameState.sceneEntryTick;
+    s.gameOverLatch = GameState.gameOverSoundLatch;
     s.startTick = FrameClock.lastTick;
     s.startX = Truncated(PlayerState.x);
     s.startY = Truncated(PlayerState.y);
@@ -105,6 +123,8 @@ void CheckReplayPass(void) {
     int x = Truncated(PlayerState.x), y = Truncated(PlayerState.y);
     if (x != want.x || y != want.y)
         return Parted("the player is at %d, %d; the run has %d, %d", x, y, want.x, want.y);
+    if (want.hasState && StateDigest() != want.state)
+        return Parted("the game state is not the run's (digest %08x; the run has %08x)", StateDigest(), want.state);
     int outcome = OutcomeOfPass();
     bool last = runs.replayPass == runs.replay->passCount - 1;
     if (outcome >= 0 && !(last && outcome == runs.replay->outcome))
@@ -186,11 +206,14 @@ void RunsAfterPass(void) {
         EndAttempt(OUTCOME_UNFINISHED);  // longer than a run can hold: kept as far as it went
         return;
     }
-    RunPass& p = RecordedRun.passes[RecordedRun.passCount++];
+    int pass = RecordedRun.passCount++;
+    RunPass& p = RecordedRun.passes[pass];
     TakePassReads(&p.reads);
     p.x = Truncated(PlayerState.x);
     p.y = Truncated(PlayerState.y);
     int outcome = OutcomeOfPass();
+    p.hasState = StatePass(pass, outcome >= 0) ? 1 : 0;
+    p.state = p.hasState ? StateDigest() : 0;
     if (outcome >= 0) EndAttempt(outcome);
 }
 
@@ -223,6 +246,8 @@ int BeginReplay(const RunRecord* run, char* why, int whySize) {
     LoadStage();
     frameCounter = s.frameCounter;
     fireLatch = s.fireLatch;
+    GameState.sceneEntryTick = s.sceneEntryTick;
+    GameState.gameOverSoundLatch = s.gameOverLatch;
     FrameClock.lastTick = s.startTick;
     if (Truncated(PlayerState.x) != s.startX || Truncated(PlayerState.y) != s.startY) {
         snprintf(why, whySize, "the stage starts the player at %d, %d; the run at %d, %d", Truncated(PlayerState.x),

@@ -186,6 +186,8 @@ bool ReadHeader(Reader* r, RunRecord* run) {
         {"jump-latch", &s.jumpLatch, 0, 1},
         {"fire-latch", &s.fireLatch, 0, 1},
         {"frame-counter", &s.frameCounter, 0, FRAMES},
+        {"scene-entry-tick", &s.sceneEntryTick, 0, BIG},
+        {"game-over-latch", &s.gameOverLatch, 0, FRAMES},
         {"start-tick", &s.startTick, 0, BIG},
         {"passes", &run->passCount, 1, BIG},
         {"time-ms", &run->timeMs, 0, BIG},
@@ -294,11 +296,16 @@ int FormatRun(const RunRecord& run, char* out, int size) {
         s.stageStartScore, s.retryPenalty, s.restartApplied, s.jumpLatch, s.fireLatch);
     Put(&w, "countdown:");
     for (int c : s.countdown) Put(&w, " %d", c);
-    Put(&w, "\nframe-counter: %d\nstart-tick: %d\nstart-position: %d %d\npasses: %d\noutcome: %s\ntime-ms: %d\n",
-        s.frameCounter, s.startTick, s.startX, s.startY, run.passCount, RunOutcomeName(run.outcome), run.timeMs);
+    Put(&w, "\nframe-counter: %d\nscene-entry-tick: %d\ngame-over-latch: %d\n", s.frameCounter, s.sceneEntryTick,
+        s.gameOverLatch);
+    Put(&w, "start-tick: %d\nstart-position: %d %d\npasses: %d\noutcome: %s\ntime-ms: %d\n", s.startTick, s.startX,
+        s.startY, run.passCount, RunOutcomeName(run.outcome), run.timeMs);
     PutInputs(&w, run);
     PutClock(&w, run);
     PutPositions(&w, run);
+    Put(&w, "states:\n");
+    for (int i = 0; i < run.passCount; ++i)
+        if (run.passes[i].hasState) Put(&w, "%d %08x\n", i, run.passes[i].state);
     Put(&w, "end\n");
     if (w.length >= 0) out[w.length] = 0;
     return w.length;
@@ -353,7 +360,7 @@ int ParseRun(const char* text, int length, RunRecord* run, char* why, int whySiz
         run->passes[v[0]].reads.clock[1] = run->passes[v[0]].reads.clock[0] + static_cast<int>(v[1]);
     }
     int x = run->start.startX, y = run->start.startY;
-    ok = ReadCounted(&r, "end", passes, 3, 10, [&](int from, int n, const long long* v, int) {
+    ok = ReadCounted(&r, "states:", passes, 3, 10, [&](int from, int n, const long long* v, int) {
         for (int i = from; i < from + n; ++i) {
             x += static_cast<int>(v[1]);
             y += static_cast<int>(v[2]);
@@ -362,6 +369,18 @@ int ParseRun(const char* text, int length, RunRecord* run, char* why, int whySiz
         }
     });
     if (!ok) return -1;
+    long long last = -1;
+    while (true) {
+        if (!NextLine(&r)) return Fail(&r, "the file ends before 'end'"), -1;
+        if (r.why[0]) return -1;
+        if (strcmp(r.text, "end") == 0) break;
+        long long v[2], low[2] = {0, 0}, high[2] = {passes - 1, 0xFFFFFFFFLL};
+        if (!Numbers(&r, r.text, v, 2, low, high, 16)) return -1;
+        if (v[0] <= last) return Fail(&r, "pass %lld: the states go in the order of the passes", v[0]), -1;
+        last = v[0];
+        run->passes[v[0]].hasState = 1;
+        run->passes[v[0]].state = static_cast<unsigned>(v[1]);
+    }
     while (NextLine(&r)) {
         if (r.why[0]) return -1;
         if (r.text[0]) return Fail(&r, "something after 'end'"), -1;

@@ -13,6 +13,8 @@
 //   clock:              count, then the steps (ms) that repeat over them
 //   late-reads:         pass, how much later the pass's second clock read was
 //   positions:          count, the player's step x and y each of those passes
+//   states:             pass, a digest of the whole game state after it,
+//                       every RUN_STATE_EVERY passes and at the last
 //   end
 #pragma once
 
@@ -22,6 +24,10 @@ const int RUN_FORMAT_VERSION = 1;
 // Longer than any attempt: the stage timer ends one at 200 s, 6000 passes.
 const int RUN_MAX_PASSES = 8192;
 const int RUN_COUNTDOWN = 11;
+// A digest of the game state is kept this often: a replay that goes
+// astray is caught within this many passes even where the player's
+// position stays the same (a shot lost, an enemy still standing).
+const int RUN_STATE_EVERY = 30;
 
 enum RunOutcome {
     OUTCOME_UNFINISHED,  // still going when the recording stopped
@@ -47,13 +53,17 @@ struct RunStart {
     int fireLatch;
     int countdown[RUN_COUNTDOWN];
     int frameCounter;
+    int sceneEntryTick;
+    int gameOverLatch;
     int startTick;       // FrameClock.lastTick before the first pass
     int startX, startY;  // the player before the first pass, truncated
 };
 
 struct RunPass {
     PassReads reads;
-    int x, y;  // the player after the pass, truncated
+    int x, y;        // the player after the pass, truncated
+    int hasState;    // a digest was kept for this pass
+    unsigned state;  // the game state after the pass
 };
 
 struct RunRecord {

@@ -38,10 +38,9 @@ HUD_BAND=60
 HP_LABEL=96x20+18+27
 SCORE_TEXT=130x22+196+4
 HUD_TEXT_MAX_PCT=2
-# The pad word's bits, after the default bindings.
-PAD_RIGHT=0x4
-PAD_UP=0x8
-PAD_FIRE=0x20
+# The keys the attempt presses, as bits of the pad word after the default
+# bindings.
+PRESSED_BITS=("Right 0x4" "Up 0x8" "X 0x20")
 
 area() {
     local size=${2%%+*} offset=${2#*+}
@@ -121,9 +120,10 @@ desktop_to_sim() {
     close_and_expect_exit button
     restart_recorded || die "$SAVED no longer says 'outcome: restart' after the window closed: $(grep '^outcome:' "$SAVED")"
     cp "$SAVED" "$WORK/desktop.run"
-    local bit
-    for bit in PAD_RIGHT PAD_UP PAD_FIRE; do
-        pad_has "$WORK/desktop.run" "${!bit}" || die "no pass of the recorded run read $bit, though the key was held"
+    local key bit
+    for key in "${PRESSED_BITS[@]}"; do
+        read -r key bit <<<"$key"
+        pad_has "$WORK/desktop.run" "$bit" || die "no pass of the recorded run read $key ($bit in the pad word), though the key was held"
     done
     inputs "$WORK/desktop.run" | tail -1 | awk '{ exit $3 != 1 }' ||
         die "the recorded run's last pass did not read Escape: $(inputs "$WORK/desktop.run" | tail -1)"
@@ -146,6 +146,7 @@ sim_to_desktop() {
     want=$(printf 'stage 1: clear in %d.%03d s, as recorded' $((ms / 1000)) $((ms % 1000)))
     # The game's stdout alone goes to replay.out; start_game appends the
     # game's path, which this wrapper takes as $2.
+    # shellcheck disable=SC2016 # expanded by that shell
     start_game replay sh -c 'exec "$2" --windowed --replay "$0" >"$1"' "$MACHINE_RUN" "$WORK/replay.out"
     poll "$WINDOW_TIMEOUT" locate_game || die "no replay window (log: $(tail -3 "$WORK/replay.log"))"
     poll "$WINDOW_TIMEOUT" hud_shown || die "the replay shows no stage HUD: ${PCT:-?}% of the band differs"
@@ -174,10 +175,10 @@ sim_to_desktop() {
     game_ended && die "the game ended on its own, without waiting on its final panel (exit $(cat "$WORK/replay.rc"))"
     xdotool key Escape
     poll "$EXIT_TIMEOUT" game_ended || die "still running $EXIT_TIMEOUT s after Escape on the final panel"
+    [ "$(cat "$WORK/replay.out")" = "$want" ] || die "stdout says '$(cat "$WORK/replay.out")', not '$want'"
     local rc
     rc=$(cat "$WORK/replay.rc")
     [ "$rc" = 0 ] || die "exit status $rc after the replay (log: $(tail -3 "$WORK/replay.log"))"
-    [ "$(cat "$WORK/replay.out")" = "$want" ] || die "stdout says '$(cat "$WORK/replay.out")', not '$want'"
     note "the window's replay: $want; exit 0 after Escape"
 }
 
@@ -185,10 +186,11 @@ sim_to_desktop() {
 # replay as in play: the same font at the same size. Compares the first
 # frames the two runs above kept, each where its picture lay.
 same_hud() {
-    local region play replay
+    local region play replay pcts=""
     RUN=hud
-    [ -e "$WORK/desktop.origin" ] && [ -e "$WORK/replay.origin" ] ||
+    if [ ! -e "$WORK/desktop.origin" ] || [ ! -e "$WORK/replay.origin" ]; then
         die "needs the first frames of desktop_to_sim and sim_to_desktop"
+    fi
     for region in "$HP_LABEL" "$SCORE_TEXT"; do
         read -r PX PY <"$WORK/desktop.origin"
         play=$(area "$WORK/desktop-stage-start.png" "$region")
@@ -196,8 +198,9 @@ same_hud() {
         replay=$(area "$WORK/replay-stage-start.png" "$region")
         PCT=$(diff_pct "$replay" "$play") || exit 1
         lt "$PCT" "$HUD_TEXT_MAX_PCT" || die "the replay's HUD text at $region differs from play's in $PCT% of its pixels"
+        pcts+=" $PCT%"
     done
-    note "the replay draws the HUD's texts as play does"
+    note "the replay draws the HUD's texts as play does (differing:$pcts)"
 }
 
 begin_session e2e-recorded-runs
