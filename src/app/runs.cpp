@@ -41,8 +41,10 @@ int Truncated(float v) { return static_cast<int>(v); }
 
 // FNV-1a over the whole game state but the title's key counts (which hold
 // whatever the title saw, not the attempt). Padding hashes as zeros.
+GameSnapshot digestScratch;  // kilobytes: kept off the stack
+
 unsigned StateDigest(void) {
-    static GameSnapshot s;  // 60 kB: not on the stack of every pass
+    GameSnapshot& s = digestScratch;
     memset(&s, 0, sizeof s);
     SaveGameSnapshot(&s);
     memset(s.gameState.keyHoldCount, 0, sizeof s.gameState.keyHoldCount);
