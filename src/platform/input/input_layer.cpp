@@ -13,7 +13,6 @@
 namespace {
 
 const int KEY_P = 25;
-const int PAD_DIRECTIONS = PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT;
 
 // The pad word bit each input makes; restart is a key (Escape), pause is
 // the layer's own.
