@@ -69,10 +69,11 @@ int GameStartUp(int windowMode) {
         return Fail(PlatformError());
     }
     char why[512];
-    if (!CheckStageFiles(why, sizeof why) || HashStageFiles(why, sizeof why) != 0) {
+    if (!CheckStageFiles(why, sizeof why)) {
         EndLibrary();
         return Fail(why);
     }
+    HashStageFiles();
     ApplySoundSettings();
     CreateFonts();
     FrameClock.lastTick = NowMillis() & 0x7FFFFFFF;

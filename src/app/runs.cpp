@@ -165,7 +165,7 @@ void ResetRuns(void) {
     RecordedRun.passCount = 0;
 }
 
-int HashStageFiles(char*, int) {
+void HashStageFiles(void) {
     for (int n = 1; n <= STAGE_COUNT; ++n) {
         char path[64];
         snprintf(path, sizeof path, "MapData\\stage%d.txt", n);
@@ -179,7 +179,6 @@ int HashStageFiles(char*, int) {
         }
         Sha256Hex(reinterpret_cast<const unsigned char*>(stageBytes), static_cast<size_t>(size), runs.stageHashes[n - 1]);
     }
-    return 0;
 }
 
 const char* StageHash(int stageNumber) {

@@ -21,7 +21,7 @@ void SetRunEndedHook(RunEndedHook hook);
 
 // The SHA-256 of each stage file, read at start-up: a run names its stage
 // by it (64 zeros for a file too long to hash, whose runs no replay takes).
-int HashStageFiles(char* why, int whySize);
+void HashStageFiles(void);
 const char* StageHash(int stageNumber);
 
 enum ReplayState { REPLAY_OFF, REPLAY_RUNNING, REPLAY_DONE, REPLAY_PARTED };

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     RestoreGameSnapshot(&started);
     ResetRuns();
-    if (HashStageFiles(why, sizeof why) != 0) abort();
+    HashStageFiles();
     if (BeginReplay(&run, why, sizeof why) != 0) return 0;
     for (int pass = 0; pass <= RUN_MAX_PASSES && ReplayStatus(nullptr) == REPLAY_RUNNING; ++pass)
         if (GameFramePass() != 0) abort();
