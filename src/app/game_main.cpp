@@ -118,6 +118,7 @@ int GameMain(int windowMode) {
     if (GameStartUp(windowMode) != 0) return -1;
     while (GameFramePass() == 0) {
     }
+    RunsFinish();
     GameShutdown();
     return 0;
 }

@@ -26,7 +26,8 @@ void GameShutdown(void);
 // A recorded run shown in the window: P pauses, F held plays it four times
 // as fast, Escape ends it. Returns the exit code: 0 when it played as
 // recorded, 1 when it parted from the game or cannot be played here, 2
-// when the text is not a run, -1 when start-up fails.
+// when the text is not a run, 3 when it was stopped before its end, -1
+// when start-up fails.
 int GameReplayMain(int windowMode, const char* name, const char* text, int length);
 
 // Each attempt as it ends is kept in the player's data folder as

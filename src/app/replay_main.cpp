@@ -128,8 +128,12 @@ int GameReplayMain(int windowMode, const char* name, const char* text, int lengt
         printf("%s\n", line);
         fflush(stdout);  // a script waits for the line while the panel shows
         ShowEnd(line);
+    } else {
+        printf("stage %d: stopped at pass %d of %d, not played to its end\n", shown.start.stageNumber,
+               ReplayPassesDone(), shown.passCount);
     }
     EndReplay();
     EndLibrary();
-    return state == REPLAY_DONE || state == REPLAY_RUNNING ? 0 : 1;
+    if (state == REPLAY_RUNNING) return 3;
+    return state == REPLAY_DONE ? 0 : 1;
 }

@@ -195,6 +195,10 @@ void RunsBeforePass(void) {
     if (!runs.recording && GameState.scene == SCENE_PLAY && GameState.timerStarted == 0) BeginAttempt();
 }
 
+void RunsFinish(void) {
+    if (runs.recording) EndAttempt(OUTCOME_QUIT);
+}
+
 void RunsAfterPass(void) {
     if (runs.replayState == REPLAY_RUNNING) {
         if (runs.replayPass == 0) runs.firstPassTick = FrameClock.lastTick;

@@ -11,6 +11,9 @@ extern RunRecord RecordedRun;
 // Nothing recorded, no replay, no hook: as at program start.
 void ResetRuns(void);
 
+// The game ends: an attempt still being recorded ends as a quit.
+void RunsFinish(void);
+
 // Called by the frame loop around each pass's work.
 void RunsBeforePass(void);
 void RunsAfterPass(void);

@@ -268,7 +268,9 @@ bool ReadCounted(Reader* r, const char* next, int passes, int values, int base1,
             for (const char* p = r->text; *p; ++p)
                 if (*p == ' ' && p[1] && p[1] != ' ') ++count;
             if (count < 2 || count > 1 + MAX_CYCLE) return Fail(r, "a count and 1 to %d steps expected", MAX_CYCLE);
-            for (int i = 1; i < count; ++i) low[i] = 0;
+            // A process stopped mid-attempt (Ctrl+Z) comes back with a
+            // step as long as the stop: any step the clock can hold.
+            for (int i = 1; i < count; ++i) low[i] = 0, high[i] = 0x7FFFFFFF;
         }
         if (base1 == 16) low[1] = 0, high[1] = 0x7FFFFFFF;
         if (values == 3 && base1 == 16) low[2] = 0, high[2] = 1;

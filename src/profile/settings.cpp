@@ -79,8 +79,9 @@ void ParseLine(int lineNo, const char* key, const char* value, SettingsRecord* s
         if (end == value || *end != 0 || v < 1) Note(p, lineNo, "version: '%s' is not a version%s", value, "");
         else if (v > SETTINGS_VERSION) Note(p, lineNo, "version %s is newer than this game's%s", value, "");
     } else if ((input = InputOf(key, "key.")) >= 0) {
-        int code = KeyByName(value);
-        if (!code) Note(p, lineNo, "%s: '%s' is not a key name", key, value);
+        // "none" is what the screen writes for an input left without a key.
+        int code = strcasecmp(value, "none") == 0 ? 0 : KeyByName(value);
+        if (!code && strcasecmp(value, "none") != 0) Note(p, lineNo, "%s: '%s' is not a key name", key, value);
         else {
             s->bindings.keys[input] = code;
             keyLine[input] = lineNo;

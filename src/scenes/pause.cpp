@@ -89,7 +89,9 @@ int PausePass(const MenuInput& in, int pausePressed) {
         RestartStage();
         return OUTCOME_RESUME;
     case CHOICE_SETTINGS:
-        return RunSettingsScreen() ? OUTCOME_CLOSED : OUTCOME_NONE;
+        if (RunSettingsScreen()) return OUTCOME_CLOSED;
+        ShowMouseCursor(1);  // the settings screen hid it as it closed
+        return OUTCOME_NONE;
     case CHOICE_TITLE:
     case CHOICE_QUIT:
         pauseMenu.confirming = chosen;
@@ -138,6 +140,7 @@ int RunPauseMenu(void) {
     }
     ShowMouseCursor(0);
     SwallowHeldInputs();
+    TakePauseRequest();  // a page hidden while the menu showed asks for nothing more
     StartGameClock();
     return outcome == OUTCOME_RESUME ? 0 : 1;
 }

@@ -83,6 +83,8 @@ void StartGame(void) {
     LoadStage();
     StopSound(Assets.titleCallSound);
     PlaySound(Assets.musicSound, PLAY_LOOP);
+    // A page hidden while the title showed paused nothing of play.
+    TakePauseRequest();
 }
 
 }  // namespace

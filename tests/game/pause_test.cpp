@@ -45,16 +45,22 @@ struct Driver {
     unsigned keptBrightness = 0;
     bool resumeShown = false;
 
+    int pointerHiddenFrames = 0;  // menu frames shown without the mouse pointer
+
     void Watch() {
         if (!inMenu || FakePresentedDrawCount() == 0 || FakePresentedDraw(0)->op != FAKE_KEPT_PICTURE) return;
         ++keptFrames;
+        if (!FakeMouseCursorShown()) ++pointerHiddenFrames;
         keptBrightness = FakePresentedDraw(0)->color;
         for (int i = 0; i < FakePresentedDrawCount(); ++i)
             if (strcmp(FakePresentedDraw(i)->text, "Resume") == 0) resumeShown = true;
     }
 
+    long long requestPauseAt = -1;  // as a page hidden at this presentation
+
     void Apply(long long tick) {
         Watch();
+        if (tick == requestPauseAt) FakeRequestPause();
         FakeReleaseAllKeys();
         FakeSetPadButtons(0);
         FakeSetMouse(-1, -1, 0);
@@ -281,6 +287,7 @@ TEST_P(PauseMenuPaths, LeadWhereTheyShould) {
     if (path.expected != QUIT) {
         EXPECT_EQ(FakeIsClosed(), 0);
     }
+    EXPECT_EQ(driver.pointerHiddenFrames, 0) << "the pointer shows while the menu does";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PauseMenuPaths, ::testing::ValuesIn(kMenuPaths),
@@ -291,6 +298,19 @@ TEST_F(Pause, TheMenuShowsOverTheDimmedLastFrameAndOnlyInPlay) {
     EXPECT_GT(driver.keptFrames, 2);
     EXPECT_EQ(driver.keptBrightness, 40u);
     EXPECT_TRUE(driver.resumeShown);
+
+    // A page hidden while the title showed asks for nothing once play starts.
+    GameState.scene = SCENE_TITLE;
+    driver.requestPauseAt = FakeTicks() + 2;  // in the title's own loop
+    driver.playKeys = {KEY_SPACE};
+    ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_EQ(GameState.scene, SCENE_PLAY);
+    driver.playKeys = {};
+    long long started = FakeTicks();
+    FakeCloseAtTick(started + 60);  // a menu that opened would wait for it
+    ASSERT_EQ(GameFramePass(), 0);
+    EXPECT_EQ(FakeTicks() - started, 2) << "an ordinary pass, no menu";
+    FakeCloseAtTick(-1);
 
     // On a retry screen P does nothing: the scene's own rules hold there.
     GameState.scene = SCENE_RETRY_MISS;

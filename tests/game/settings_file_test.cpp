@@ -52,6 +52,7 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
     BindPad(&s, INPUT_JUMP, 0);  // A jumps; retry takes the stick's up
     BindPad(&s, INPUT_RESTART, 4);
     s.bindings.pad[INPUT_PAUSE] = PAD_CONTROL_NONE;
+    s.bindings.keys[INPUT_RESTART] = 0;  // left without a key
     s.musicVolume = 30;
     s.effectsVolume = 0;
     s.startMode = START_FULL_SCREEN;
@@ -60,6 +61,7 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(ParseSettings(text, &back, why, sizeof why), 0) << why;
     EXPECT_TRUE(Same(s, back)) << text;
     EXPECT_NE(strstr(text, "key.jump = Space\n"), nullptr) << "keys are written by name";
+    EXPECT_NE(strstr(text, "key.restart = none\n"), nullptr);
     EXPECT_NE(strstr(text, "version = 1\n"), nullptr);
 }
 

@@ -50,6 +50,7 @@ TEST(RunFile, WhatIsWrittenReadsBackTheSame) {
         r.padReads = 1;
         r.keyReads = 1;
         tick += i < 30 ? (i % 3 == 2 ? 34 : 33) : 16 + i % 5;  // a cycle, then a ragged real clock
+        if (i == 40) tick += 150000;  // the process stopped for 150 s (Ctrl+Z)
         r.clock[0] = tick;
         r.clock[1] = tick + (i == 17 ? 1 : 0);  // a second read a millisecond late
         r.pad = i < 10 ? PAD_RIGHT : PAD_RIGHT | PAD_UP | 0x400;
