@@ -116,10 +116,16 @@ desktop_to_sim() {
     scrolled_since "$start" || die "the view did not scroll while Right was held: $PCT% of the tiles changed"
     xdotool key Escape
     poll 10 restart_recorded || die "no run with 'outcome: restart' in $SAVED after Escape in play"
-    sleep 1
-    close_and_expect_exit button
-    restart_recorded || die "$SAVED no longer says 'outcome: restart' after the window closed: $(grep '^outcome:' "$SAVED")"
     cp "$SAVED" "$WORK/desktop.run"
+    sleep 1
+    # The attempt the restart began is cut off by the close: kept as a quit.
+    close_and_expect_exit button
+    grep -qx 'outcome: quit' "$SAVED" ||
+        die "the attempt going on when the window closed was not kept as a quit: $(grep '^outcome:' "$SAVED")"
+    local quit_out quit_rc=0
+    quit_out=$("$SIM" --data "$ROOT" --replay "$SAVED" 2>&1) || quit_rc=$?
+    [ "$quit_rc" = 0 ] && [[ "$quit_out" == "stage 1: quit after "*", as recorded" ]] ||
+        die "tovak-sim --replay of the attempt cut off by the close: exit $quit_rc: $quit_out"
     local key bit
     for key in "${PRESSED_BITS[@]}"; do
         read -r key bit <<<"$key"
