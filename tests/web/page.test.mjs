@@ -438,7 +438,12 @@ test('a 1920 x 1080 screen: full screen fills its height at x = 240, a window th
       rendering: 'auto', cursor: 'none' });
     assert.equal(await displayMismatches(page, 2), 0);
 
-    await page.evaluate(() => document.exitFullscreen());
+    // Left by the page's own toggle, so the clicks below do not go back to
+    // full screen halfway through the mouse's checks.
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
     await page.setViewport({ width: 1920, height: 1080 });
     await sleep(300);
     const shown = await displayState(page);
@@ -486,6 +491,7 @@ test('a 1920 x 1080 screen: full screen fills its height at x = 240, a window th
     assert.equal((await mouse())[0], 2);
     await page.mouse.up({ button: 'right' });
     assert.equal((await mouse())[0], 0);
+    assert.equal(await page.evaluate(() => !!document.fullscreenElement), false, 'a click went back to full screen');
     assert.deepEqual(errors, []);
   } catch (e) {
     await keepShot(page, 'wide screen');
