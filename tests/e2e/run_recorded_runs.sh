@@ -21,7 +21,7 @@ source "$ROOT/tests/e2e/lib.sh"
 source "$ROOT/tests/e2e/screens.sh"
 cd "$ROOT"
 
-MACHINE_RUN=tests/runs/stage1.run
+MACHINE_RUN=runs/stage1.run
 # 770 passes take 26 s at one a frame, under 7 s with F held: a loaded
 # machine gets the rest.
 REPLAY_TIMEOUT=60

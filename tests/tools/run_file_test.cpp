@@ -119,7 +119,7 @@ const BadRun kBadRuns[] = {
 class RunFileRefuses : public ::testing::TestWithParam<BadRun> {};
 
 TEST_P(RunFileRefuses, NamingTheLineAndWhat) {
-    std::string good = ReadText(std::string(TOVAK_SOURCE_DIR) + "/tests/runs/stage1.run");
+    std::string good = ReadText(std::string(TOVAK_SOURCE_DIR) + "/runs/stage1.run");
     ASSERT_NE(good.find("passes: 770\n"), std::string::npos) << "the fixture is the machine's stage 1 run";
     char why[300];
     ASSERT_EQ(ParseRun(good.data(), static_cast<int>(good.size()), &run, why, sizeof why), 0) << why;

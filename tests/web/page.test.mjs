@@ -739,7 +739,7 @@ test('runs: a run file chosen under the canvas replays as recorded; an attempt p
     // The machine's clear of stage 1, recorded by tovak-sim.
     const input = await page.$('#run-file');
     const navigated = page.waitForNavigation({ waitUntil: 'load' });
-    await input.uploadFile(`${REPO}/tests/runs/stage1.run`);
+    await input.uploadFile(`${REPO}/runs/stage1.run`);
     await navigated;
     await answer(page, 'はい');
     await page.keyboard.down('f');  // four passes a frame

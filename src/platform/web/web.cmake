@@ -1,6 +1,6 @@
 # The game in a browser: the game library and the browser platform,
 # compiled with Emscripten into a folder of static files (TOVAK_WEB_OUT):
-# index.html, index.js, index.wasm, index.data (media/ and MapData/),
+# index.html, index.js, index.wasm, index.data (media/, MapData/, runs/),
 # the font subset and its licence. Included by CMakeLists.txt instead of
 # the native build when the compiler is Emscripten.
 
@@ -49,7 +49,8 @@ target_link_options(tovak-action-web PRIVATE
   "SHELL:--pre-js ${WEB_DIR}/web_page.js"
   "SHELL:--shell-file ${WEB_DIR}/shell.html"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/media@/media"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/MapData@/MapData")
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/MapData@/MapData"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/runs@/runs")
 
 # Debian's own Python, which has fontTools (a python3 earlier on PATH may not).
 find_program(TOVAK_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
