@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "app/records_keeper.h"
 #include "app/runs.h"
+#include "app/time_attack.h"
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "platform/platform.h"
+#include "profile/records.h"
 #include "profile/settings.h"
 #include "scenes/scenes.h"
 #include "world/stage_files.h"
@@ -29,6 +32,7 @@ const SceneRow sceneTable[] = {
     {SCENE_CLEAR, RunClearScene},
     {SCENE_MISS, RunMissScene},
     {SCENE_TIMEUP, RunTimeUpScene},
+    {SCENE_ATTACK_END, RunAttackEndScene},
 };
 
 void Dispatch(int scene) {
@@ -52,6 +56,7 @@ int GameStartUp(int windowMode) {
     SetRunWhenInactive(1);
     SetWindowTitle(GAME_WINDOW_TITLE);
     LoadSettings();
+    LoadRecords();
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_WINDOW) windowMode = WINDOW_MODE_WINDOWED;
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_FULL_SCREEN) windowMode = WINDOW_MODE_FULL_SCREEN;
     if (windowMode == WINDOW_MODE_ASK) windowMode = AskYesNo("起動オプション", "ウィンドウモードで起動しますか？");
@@ -81,11 +86,15 @@ int GameStartUp(int windowMode) {
 }
 
 void RunPassWork(void) {
+    TimeAttackBeforePass();
     RunsBeforePass();
     UpdateFrameClock();
     GameState.timeLeft = GameState.timerEndSeconds - FrameClock.nowSeconds;
+    int sceneBefore = GameState.scene;
     Dispatch(GameState.scene);
     RunsAfterPass();
+    TimeAttackAfterPass();
+    RecordsAfterPass(sceneBefore);
 }
 
 void RunPassBody(void) {

@@ -34,6 +34,7 @@ struct RunsState {
 };
 
 RunsState runs;
+RunsState suspended;
 PassReads replayReads[RUN_MAX_PASSES];
 char stageBytes[STAGE_FILE_BYTES];  // a stage file being hashed
 
@@ -158,6 +159,19 @@ void CheckReplayPass(void) {
 }  // namespace
 
 void SetRunEndedHook(RunEndedHook hook) { runs.hook = hook; }
+
+void SuspendRuns(void) { suspended = runs; }
+
+void ResumeRuns(void) {
+    ReplayReads(nullptr, 0);
+    runs = suspended;
+}
+
+int AttemptElapsedMs(void) {
+    return runs.recording && RecordedRun.passCount > 0 ? FrameClock.lastTick - runs.firstPassTick : 0;
+}
+
+int AttemptPasses(void) { return runs.recording ? RecordedRun.passCount : 0; }
 
 void ResetRuns(void) {
     ReplayReads(nullptr, 0);

@@ -18,6 +18,16 @@ void RunsFinish(void);
 void RunsBeforePass(void);
 void RunsAfterPass(void);
 
+// While a run is watched from a menu, the attempt being recorded (if any)
+// waits: SuspendRuns keeps where recording stood, ResumeRuns puts it back.
+void SuspendRuns(void);
+void ResumeRuns(void);
+
+// The attempt being recorded: ms since its first pass (0 before it), and
+// the passes played so far.
+int AttemptElapsedMs(void);
+int AttemptPasses(void);
+
 // Called with each attempt as it ends (a clear, a miss, a restart...).
 typedef void (*RunEndedHook)(const RunRecord* run);
 void SetRunEndedHook(RunEndedHook hook);

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "app/records_keeper.h"
 #include "app/runs.h"
+#include "app/time_attack.h"
 #include "core/assets.h"
 #include "core/fonts.h"
 
@@ -41,4 +43,6 @@ void ResetGameState(void) {
     memset(&Assets, 0, sizeof Assets);
     fontLarge = fontMedium = fontSmall = 0;
     ResetRuns();
+    ResetRecordsKeeper();
+    TimeAttack = TimeAttackRecord{};
 }

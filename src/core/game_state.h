@@ -11,6 +11,7 @@ enum SceneId {
     SCENE_CLEAR = 6,
     SCENE_MISS = 8,
     SCENE_TIMEUP = 10,
+    SCENE_ATTACK_END = 11,  // time attack's own: an attempt's end, over its last frame
 };
 
 enum Difficulty {

@@ -86,6 +86,10 @@ int StopSound(int handle);
 int DrawImage(int x, int y, int handle, int transparent);
 int DrawImageEx(int x, int y, double centreX, double centreY, double scale,
                 double angle, int handle, int transparent, int mirror);
+// The image drawn as DrawImage(x, y, handle, 1) would (its transparent
+// colour left out), blended over what is there at alpha percent
+// (0 draws nothing, 100 is DrawImage itself). 0, or -1 for a bad handle.
+int DrawImageTranslucent(int x, int y, int handle, int alphaPercent);
 // Right and bottom edges excluded.
 int FillBox(int x1, int y1, int x2, int y2, unsigned color, int filled);
 unsigned MakeColor(int red, int green, int blue);  // 0xRRGGBB

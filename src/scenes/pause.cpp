@@ -1,5 +1,5 @@
 // The pause menu: play's last frame dimmed under Resume, Restart stage,
-// Settings, Back to title and Quit. The game clock stands still while it
+// Settings, Records, Back to title and Quit. The game clock stands still while it
 // shows, so the stage timer, the timed screens and the turrets go on from
 // where they stood.
 #include "core/assets.h"
@@ -10,12 +10,15 @@
 
 namespace {
 
-enum PauseChoice { CHOICE_RESUME, CHOICE_RESTART, CHOICE_SETTINGS, CHOICE_TITLE, CHOICE_QUIT, CHOICE_COUNT };
+enum PauseChoice {
+    CHOICE_RESUME, CHOICE_RESTART, CHOICE_SETTINGS, CHOICE_RECORDS, CHOICE_TITLE, CHOICE_QUIT, CHOICE_COUNT
+};
 
-const char* const kPauseLabels[CHOICE_COUNT] = {"Resume", "Restart stage", "Settings", "Back to title", "Quit"};
+const char* const kPauseLabels[CHOICE_COUNT] = {"Resume", "Restart stage", "Settings", "Records", "Back to title",
+                                                "Quit"};
 const char* const kConfirmLabels[2] = {"No", "Yes"};
 
-const int PANEL_X1 = 240, PANEL_Y1 = 130, PANEL_X2 = 560, PANEL_Y2 = 430;
+const int PANEL_X1 = 240, PANEL_Y1 = 130, PANEL_X2 = 560, PANEL_Y2 = 470;
 const int ROWS_X = 320, ROWS_TOP = 200, ROW_WIDTH = 220;
 const int ROW_STEP = 40;
 const int DIM_BRIGHTNESS = 40;
@@ -27,6 +30,7 @@ struct PauseMenuState {
     int confirming;   // the choice waiting for Yes, or -1
     int confirmSelected;
     int choiceCount;  // without Quit where the game cannot end itself
+    int pictureLost;  // a run watched from the records drew over the kept frame
 };
 
 PauseMenuState pauseMenu;
@@ -92,6 +96,15 @@ int PausePass(const MenuInput& in, int pausePressed) {
         if (RunSettingsScreen()) return OUTCOME_CLOSED;
         ShowMouseCursor(1);  // the settings screen hid it as it closed
         return OUTCOME_NONE;
+    case CHOICE_RECORDS: {
+        int watched = 0;
+        int r = RunRecordsScreen(1, &watched);
+        if (watched) pauseMenu.pictureLost = 1;
+        if (r == RECORDS_CLOSED) return OUTCOME_CLOSED;
+        if (r == RECORDS_TIME_ATTACK) return OUTCOME_RESUME;
+        ShowMouseCursor(1);
+        return OUTCOME_NONE;
+    }
     case CHOICE_TITLE:
     case CHOICE_QUIT:
         pauseMenu.confirming = chosen;
@@ -103,7 +116,8 @@ int PausePass(const MenuInput& in, int pausePressed) {
 }
 
 void DrawPause(void) {
-    DrawKeptPicture(DIM_BRIGHTNESS);
+    if (pauseMenu.pictureLost) FillBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(0, 0, 0), 1);
+    else DrawKeptPicture(DIM_BRIGHTNESS);
     MenuRow rows[CHOICE_COUNT];
     if (pauseMenu.confirming >= 0) {
         const char* question = pauseMenu.confirming == CHOICE_QUIT ? "Quit the game?" : "Back to the title?";
@@ -126,7 +140,7 @@ int RunPauseMenu(void) {
     KeepScreenPicture();
     ShowMouseCursor(1);
     ResetMenuInput();
-    pauseMenu = PauseMenuState{0, -1, 0, CHOICE_COUNT};
+    pauseMenu = PauseMenuState{0, -1, 0, CHOICE_COUNT, 0};
     // A page cannot close its own tab: no Quit there.
     if (!CanQuit()) pauseMenu.choiceCount = CHOICE_QUIT;
     int outcome = OUTCOME_CLOSED;

@@ -1,4 +1,5 @@
 #include "actors/world_frame.h"
+#include "app/time_attack.h"
 #include "core/assets.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -73,7 +74,9 @@ void RunPlayScene(void) {
     }
     // After a restart's stage load the HUD is drawn on a black screen: the
     // load cleared the play field, but the time and lives stay in view.
+    DrawGhost();  // time attack's, under the HUD; nothing otherwise
     DrawHud();
+    DrawTimeAttackHud();
     RunCountdown();
     // Escape keeps the music and the countdown latches: the seconds already
     // ticked in the abandoned attempt stay silent in the new one. Only the

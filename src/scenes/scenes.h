@@ -22,6 +22,14 @@ int RunSettingsScreen(void);
 // The title's way into the settings: O or the pad's Back, newly pressed.
 int SettingsKeyPressed(const int* keyHoldCount);
 
+// The records screen, from the title (inGame 0) or the pause menu (1). It
+// returns RECORDS_TIME_ATTACK with time attack started, and sets watched
+// when a run was shown (the picture kept under a menu is gone).
+enum RecordsResult { RECORDS_BACK, RECORDS_CLOSED, RECORDS_TIME_ATTACK };
+int RunRecordsScreen(int inGame, int* watched);
+// The title's way into the records: R or the pad's Start, newly pressed.
+int RecordsKeyPressed(const int* keyHoldCount);
+
 const int SCREEN_WIDTH = 800;
 const int SCREEN_HEIGHT = 600;
 

@@ -109,6 +109,13 @@ void RunTitleScene(void) {
             // The key that left the settings must not start a game.
             SwallowHeldInputs();
         }
+        if (RecordsKeyPressed(GameState.keyHoldCount)) {
+            NoteHeldInputs();
+            int r = RunRecordsScreen(0, nullptr);
+            if (r == RECORDS_CLOSED) break;
+            SwallowHeldInputs();
+            if (r == RECORDS_TIME_ATTACK) return;  // the screen started it
+        }
         bool moved = false;
         if (Pressed(KEY_DOWN)) {
             PlaySound(Assets.selectSound, PLAY_ONCE);

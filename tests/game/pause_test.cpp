@@ -234,14 +234,14 @@ const MenuPath kMenuPaths[] = {
     {"RestartByPad", {}, PAD_START, {kPadDown, kPadA}, RESTARTED},
     {"RestartByMouse", {KEY_P}, 0, {ClickRow(1)}, RESTARTED},
     {"SettingsAndBack", {KEY_P}, 0, {kDown, kDown, kEnter, Key(KEY_ESCAPE), Key(KEY_ESCAPE)}, RESUMED},
-    {"TitleDeclined", {KEY_P}, 0, {kDown, kDown, kDown, kEnter, kEnter, Key(KEY_ESCAPE)}, RESUMED},
+    {"TitleDeclined", {KEY_P}, 0, {kDown, kDown, kDown, kDown, kEnter, kEnter, Key(KEY_ESCAPE)}, RESUMED},
     // The title then runs its own loop, and Space starts a new game.
-    {"TitleByKeys", {KEY_P}, 0, {kDown, kDown, kDown, kEnter, kDown, kEnter, kSpace}, TO_TITLE},
-    {"TitleByPad", {}, PAD_START, {kPadDown, kPadDown, kPadDown, kPadA, kPadDown, kPadA, kSpace}, TO_TITLE},
-    {"TitleByMouse", {KEY_P}, 0, {ClickRow(3), ClickRow(1), kSpace}, TO_TITLE},
+    {"TitleByKeys", {KEY_P}, 0, {kDown, kDown, kDown, kDown, kEnter, kDown, kEnter, kSpace}, TO_TITLE},
+    {"TitleByPad", {}, PAD_START, {kPadDown, kPadDown, kPadDown, kPadDown, kPadA, kPadDown, kPadA, kSpace}, TO_TITLE},
+    {"TitleByMouse", {KEY_P}, 0, {ClickRow(4), ClickRow(1), kSpace}, TO_TITLE},
     {"QuitByKeys", {KEY_P}, 0, {Key(KEY_UP), kEnter, kDown, kEnter}, QUIT},
     {"QuitByPad", {}, PAD_START, {PadBits(PAD_UP), kPadA, kPadDown, kPadA}, QUIT},
-    {"QuitByMouse", {KEY_P}, 0, {ClickRow(4), ClickRow(1)}, QUIT},
+    {"QuitByMouse", {KEY_P}, 0, {ClickRow(5), ClickRow(1)}, QUIT},
 };
 
 class PauseMenuPaths : public Pause, public ::testing::WithParamInterface<MenuPath> {};

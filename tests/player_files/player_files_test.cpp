@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "profile/records.h"
 
 namespace {
 
@@ -300,6 +301,58 @@ TEST_F(PlayerFilesTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
     EXPECT_EQ(Entries(data), std::vector<std::string>{"records.txt"});
     EXPECT_EQ(ReadRaw(data + "/records.txt"), b);
     printf("%d of %d kills came in the middle of a save (seed %u)\n", leftovers, KILLS, seed);
+}
+
+// The game's records, bettered and saved again and again by children
+// killed at random moments, each going on from what the last one left:
+// after every kill the file reads without a bad line, and each best seen
+// before is still there, as fast or faster.
+TEST_F(PlayerFilesTest, RecordsSavedUnderKillsLoseNothingRecordedBefore) {
+    const int KILLS = 200;
+    unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    RecordsRecord seen = {};
+    int betterings = 0;
+    for (int k = 0; k < KILLS; ++k) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LoadRecords();
+            for (int i = 0;; ++i) {
+                char sha[65];
+                snprintf(sha, sizeof sha, "%064x", i % RECORD_STAGES_MAX);
+                int best = StageBestMs(sha);
+                OfferStageTime(sha, best ? best - 1 : RECORD_STAGE_MS_MAX);
+                int d = i % RECORD_DIFFICULTIES;
+                OfferGameTime(d, Records.gameMs[d] ? Records.gameMs[d] - 1 : RECORD_GAME_MS_MAX);
+                char why[300];
+                if (SaveRecords(why, sizeof why) != 0) _exit(2);
+            }
+        }
+        usleep(delayUs(random));
+        kill(child, SIGKILL);
+        int status;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "a save failed";
+        RecordsRecord now;
+        char why[300];
+        ASSERT_EQ(ParseRecords(ReadRaw(data + "/records.txt").c_str(), &now, why, sizeof why), 0)
+            << "kill " << k << " (seed " << seed << "): " << why;
+        for (int s = 0; s < seen.stageCount; ++s) {
+            const StageRecord& was = seen.stages[s];
+            ASSERT_LT(s, now.stageCount) << "kill " << k << " (seed " << seed << "): stage " << s << " lost";
+            ASSERT_STREQ(now.stages[s].stage, was.stage);
+            ASSERT_LE(now.stages[s].timeMs, was.timeMs) << "kill " << k << " (seed " << seed << ")";
+            betterings += now.stages[s].timeMs < was.timeMs;
+        }
+        for (int d = 0; d < RECORD_DIFFICULTIES; ++d)
+            if (seen.gameMs[d]) ASSERT_TRUE(now.gameMs[d] && now.gameMs[d] <= seen.gameMs[d]) << "kill " << k;
+        seen = now;
+    }
+    EXPECT_GT(betterings, 0) << "the children saved nothing to check";
+    EXPECT_FALSE(std::filesystem::exists(data + "/records.txt.bad")) << "no save was seen as damaged";
+    printf("%d stages bettered across %d kills (seed %u)\n", betterings, KILLS, seed);
 }
 
 }  // namespace

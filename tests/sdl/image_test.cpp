@@ -1,4 +1,5 @@
-// Pictures and strips: loading, cell rules, mirroring, transparency.
+// Pictures and strips: loading, cell rules, mirroring, transparency and
+// translucency.
 #include <string>
 #include <vector>
 
@@ -139,6 +140,52 @@ TEST_F(SdlTest, TransparencyDecidesWhetherAlphaCounts) {
     EXPECT_EQ(Pixel(12, 30), 0x0000FFu);
 }
 
+// A translucent draw lays each pixel over the background at the pixel's own
+// alpha times the percent; the clear pixel is left out whatever the percent.
+TEST_F(SdlTest, TranslucentDrawBlendsEachCellAtItsPercent) {
+    // Cell 0 is see-through (clear, white, half white), cell 1 solid.
+    const unsigned px[6] = {0x00FF0000u, 0xFFFFFFFFu, 0x80FFFFFFu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    WritePng(Path("ghost.png"), 6, 1, px);
+    int cells[2];
+    ASSERT_EQ(LoadImageStrip("ghost.png", 2, 2, 1, 3, 1, cells, 0), 0) << PlatformError();
+    const unsigned background = 0x204060;
+    FillBox(0, 0, 800, 600, background, 1);
+    const struct {
+        int percent;
+        double alpha;  // what it is drawn at
+    } cases[] = {{0, 0.0}, {25, 0.25}, {50, 0.5}, {100, 1.0}, {-20, 0.0}, {150, 1.0}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(DrawImageTranslucent(10, 10 + 2 * i, cells[0], cases[i].percent), 0);
+        EXPECT_EQ(DrawImageTranslucent(20, 10 + 2 * i, cells[1], cases[i].percent), 0);
+    }
+    // The texture the cells share blends at full strength again afterwards.
+    DrawImage(30, 10, cells[0], 1);
+    ReadScreen();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(testing::Message() << cases[i].percent << " %");
+        int y = 10 + 2 * i;
+        for (int x = 0; x < 3; ++x) {
+            for (int cell = 0; cell < 2; ++cell) {
+                unsigned src = px[cell * 3 + x];
+                double a = (src >> 24) / 255.0 * cases[i].alpha;
+                unsigned got = Pixel(10 * (cell + 1) + x, y);
+                for (int shift : {16, 8, 0}) {
+                    double want = ((src >> shift) & 0xFF) * a + ((background >> shift) & 0xFF) * (1 - a);
+                    EXPECT_NEAR(static_cast<double>((got >> shift) & 0xFF), want, 2.5)
+                        << "cell " << cell << " pixel " << x << " channel " << shift;
+                }
+            }
+        }
+        EXPECT_EQ(Pixel(10, y), background) << "the clear pixel is never painted";
+        EXPECT_EQ(Pixel(13, y), background);
+        EXPECT_EQ(Pixel(23, y), background);
+    }
+    EXPECT_EQ(Pixel(30, 10), background);
+    EXPECT_EQ(Pixel(31, 10), 0xFFFFFFu);
+
+    for (int bad : {-1, cells[1] + 1, 100000}) EXPECT_EQ(DrawImageTranslucent(0, 0, bad, 50), -1) << bad;
+}
+
 TEST_F(SdlTest, OpaqueDrawingLeavesNoHoleInThePresentedPicture) {
     const unsigned px[1] = {0x00FF0000u};
     WritePng(Path("clear.png"), 1, 1, px);
@@ -167,6 +214,7 @@ TEST_F(SdlTest, EveryKindOfDrawingReachesTheWindow) {
         {"FillBox", [](int, int) { FillBox(5, 5, 60, 60, 0x336699, 1); }},
         {"DrawImage", [](int i, int) { DrawImage(100, 100, i, 1); }},
         {"DrawImageEx", [](int i, int) { DrawImageEx(200, 100, 0, 0, 1.0, 0.0, i, 1, 1); }},
+        {"DrawImageTranslucent", [](int i, int) { DrawImageTranslucent(250, 150, i, 50); }},
         {"DrawTextWithFont", [](int, int f) { DrawTextWithFont(300, 300, "あいう", 0xFFFFFF, f, 0, 0); }},
         {"DrawFormattedText", [](int, int) { DrawFormattedText(300, 400, 0xFFFF00, "%d", 42); }},
         {"ClearScreen", [](int, int) { ClearScreen(); }},

@@ -78,7 +78,9 @@ struct Step {
     int camera;
     int mapLength;
     int changeRow, changeColumn;  // a cell turned to '0' before the frame (-1: none)
-    int extras;  // 1: a sprite, tiles off the grid and drawn late, a box, a text; 2: also a scaled sprite
+    // 1: sprites (one translucent), tiles off the grid and drawn late, a box, a text; 2: also a scaled
+    // sprite and, first, a translucent tile on the grid
+    int extras;
 };
 
 // Standing still, the grid stays on the back screen and only what was
@@ -95,11 +97,14 @@ const Step STEPS[] = {
 };
 
 void DrawExtras(const Fixture& f, int camera, int level) {
+    // First after the tiles, an opaque tile on the grid drawn translucent is still no tile.
+    if (level == 2) DrawImageTranslucent(-(camera % TILE) + TILE * 4, 350, f.tiles[0], 40);
     DrawImage(-(camera % TILE) + TILE * 5 + 20, 150, f.tiles[3], 1);  // on a row, off the columns
     DrawImage(123, 77, f.sprite, 1);
     DrawImage(13, 27, f.tiles[1], 1);                              // opaque, but off the grid
     DrawImage(-(camera % TILE) + TILE * 3, 100, f.tiles[2], 1);    // on the grid, after a sprite
     FillBox(400, 300, 420, 310, 0x123456, 1);
+    DrawImageTranslucent(217, 240, f.sprite, 50);                    // blended over the tiles
     if (level == 2) DrawImageEx(300, 400, 0.0, 0.0, 2.0, 0.0, f.sprite, 1, 1);  // scaled: the layer is not told where
     DrawFormattedText(30, 450, 0xFFFFFF, "%d", camera);
 }

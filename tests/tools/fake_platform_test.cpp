@@ -1,11 +1,13 @@
 // What the fake platform keeps of the additions: each sound's volume, for
-// the game's tests to read, and no player folders until a test picks some.
+// the game's tests to read, a translucent draw with its alpha, and no
+// player folders until a test picks some.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "common/digest.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 
@@ -34,6 +36,42 @@ TEST(FakePlatform, RecordsEachSoundsVolumeClampedFromAFullStart) {
     int again = LoadSound("media\\jump.wav", 3, -1);
     ASSERT_EQ(again, jump);
     EXPECT_EQ(FakeSoundVolume(again), 100);
+    SetDataFolder("");
+}
+
+TEST(FakePlatform, RecordsATranslucentDrawWithItsAlphaClamped) {
+    FakeReset();
+    SetDataFolder(TOVAK_SOURCE_DIR);
+    int player = LoadImage("media\\chara01.png", 0);
+    ASSERT_GE(player, 0) << PlatformError();
+    const struct {
+        int percent;
+        unsigned kept;
+    } cases[] = {{50, 50}, {0, 0}, {-5, 0}, {130, 100}, {100, 100}};
+    for (const auto& c : cases) {
+        ClearScreen();
+        EXPECT_EQ(DrawImageTranslucent(12, 34, player, c.percent), 0);
+        ASSERT_EQ(FakeFrameDrawCount(), 1);
+        const FakeDraw& d = *FakeFrameDraw(0);
+        EXPECT_EQ(d.op, FAKE_IMAGE_TRANSLUCENT);
+        EXPECT_EQ(d.handle, player);
+        EXPECT_EQ(d.x, 12);
+        EXPECT_EQ(d.y, 34);
+        EXPECT_EQ(d.color, c.kept) << c.percent;
+    }
+    EXPECT_EQ(DrawImageTranslucent(0, 0, player + 1, 50), -1);
+    EXPECT_EQ(DrawImageTranslucent(0, 0, -1, 50), -1);
+
+    // A recorded run that drew its ghost fainter no longer matches.
+    auto digestOf = [player](int percent) {
+        ClearScreen();
+        DrawImageTranslucent(12, 34, player, percent);
+        EXPECT_EQ(FlipScreen(), 0);
+        return PassDigest();
+    };
+    EXPECT_EQ(digestOf(50), digestOf(50));
+    EXPECT_NE(digestOf(50), digestOf(40));
+    FakeReset();
     SetDataFolder("");
 }
 

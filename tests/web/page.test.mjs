@@ -340,7 +340,7 @@ test('a hidden tab pauses the game: back, the pause menu shows over the dimmed l
   });
 });
 
-test('the kept picture comes back unchanged at 100 % and at 40 % of each channel', async () => {
+test('the kept picture comes back unchanged at 100 % and at 40 % of each channel; a ghost blends at 50 %', async () => {
   await onPage('kept', async (page, errors) => {
     await answer(page, 'はい');
     await waitForTitle(page);
@@ -360,6 +360,38 @@ test('the kept picture comes back unchanged at 100 % and at 40 % of each channel
     assert.deepEqual(r.again, r.shown, 'at 100 %, every pixel as it was');
     const share = dimmedShare(r.shown, r.dim, 40);
     assert.ok(share > 0.999, `${share} of the pixels at 40 %`);
+
+    // On the same page, a ghost: the first cell of picture 0 (the player's
+    // strip) at 50 % lies halfway between the background and the cell drawn
+    // in full, its clear pixels untouched; the next draw is at full strength.
+    const cell = await page.evaluate(() => {
+      const g = document.getElementById('screen').getContext('2d');
+      const read = () => Array.from(g.getImageData(0, 0, 50, 50).data);
+      const background = () => Module.page.fillBox(0, 0, 50, 50, 0x204060, 1);
+      const inFull = () => Module.page.drawCell(0, 0, 0, 50, 50, 0, 0, 0, 0, 1, 0, 1, 0);
+      background();
+      const before = read();
+      inFull();
+      const full = read();
+      background();
+      Module.page.drawCellTranslucent(0, 0, 0, 50, 50, 0, 0, 50);
+      const half = read();
+      background();
+      inFull();
+      return { before, full, half, again: read() };
+    });
+    assert.deepEqual(cell.again, cell.full, 'drawn in full after the ghost');
+    let clear = 0, blended = 0, wrong = 0;
+    for (let i = 0; i < cell.half.length; i += 4) {
+      if (cell.full[i] === cell.before[i] && cell.full[i + 1] === cell.before[i + 1] &&
+          cell.full[i + 2] === cell.before[i + 2]) clear++;
+      else blended++;
+      for (let c = i; c < i + 3; c++) {
+        if (Math.abs(cell.half[c] - (cell.before[c] + cell.full[c]) / 2) > 2) wrong++;
+      }
+    }
+    assert.ok(clear > 0 && blended > 0, `${clear} clear and ${blended} drawn pixels in the cell`);
+    assert.equal(wrong, 0, 'channels off halfway at 50 %');
     assert.deepEqual(errors, []);
   });
 });

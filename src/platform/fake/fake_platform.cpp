@@ -354,6 +354,19 @@ int DrawImageEx(int x, int y, double, double, double, double, int handle, int tr
     return RecordImage(FAKE_DRAW_IMAGE_EX, x, y, handle, transparent, mirror);
 }
 
+// Drawn as a transparent DrawImage is; the alpha kept as it is drawn.
+int DrawImageTranslucent(int x, int y, int handle, int alphaPercent) {
+    FakeDraw d = {};
+    d.op = FAKE_IMAGE_TRANSLUCENT;
+    d.handle = handle;
+    d.x = x;
+    d.y = y;
+    d.transparent = 1;
+    d.color = static_cast<unsigned>(alphaPercent < 0 ? 0 : (alphaPercent > 100 ? 100 : alphaPercent));
+    Record(d);
+    return IsKind(handle, HANDLE_IMAGE) ? 0 : -1;
+}
+
 int FillBox(int x1, int y1, int x2, int y2, unsigned color, int) {
     FakeDraw d = {};
     d.op = FAKE_FILL_BOX;

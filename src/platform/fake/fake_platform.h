@@ -10,6 +10,7 @@ enum FakeOp {
     FAKE_TEXT_FONT,      // DrawTextWithFont
     FAKE_TEXT_DEFAULT,   // DrawFormattedText
     FAKE_KEPT_PICTURE,   // DrawKeptPicture: `color` holds the brightness in percent
+    FAKE_IMAGE_TRANSLUCENT,  // DrawImageTranslucent: `color` holds the alpha in percent, 0..100
 };
 
 struct FakeDraw {

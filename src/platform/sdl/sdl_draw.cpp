@@ -51,6 +51,26 @@ int DrawImage(int x, int y, int handle, int transparent) {
     return DrawImageEx(x, y, 0.0, 0.0, 1.0, 0.0, handle, transparent, 0);
 }
 
+// The visible part only, as a transparent DrawImage draws it, so the tile
+// layer is told of the same area. The texture is shared by a strip's
+// cells: its alpha modulation goes back to full at once.
+int DrawImageTranslucent(int x, int y, int handle, int alphaPercent) {
+    SDL_Renderer* r = SdlRenderer();
+    const SdlImage* img = SdlFindImage(handle);
+    if (!r || !img) return -1;
+    int percent = SDL_clamp(alphaPercent, 0, 100);
+    if (percent == 100) return DrawImage(x, y, handle, 1);
+    SDL_Rect src = img->visible;
+    if (percent == 0 || src.w == 0 || src.h == 0) return 0;
+    SDL_Rect dst = {x + src.x - img->cell.x, y + src.y - img->cell.y, src.w, src.h};
+    SdlBeginDraw(&dst);
+    SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(img->texture, static_cast<Uint8>((percent * 255 + 50) / 100));
+    int rc = SDL_RenderCopy(r, img->texture, &src, &dst);
+    SDL_SetTextureAlphaMod(img->texture, 255);
+    return rc == 0 ? 0 : -1;
+}
+
 int FillBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
     SDL_Renderer* r = SdlRenderer();
     if (!r) return -1;

@@ -29,6 +29,10 @@ EM_JS(void, JsDrawCell,
        double angle, int transparent, int mirror),
       { Module.page.drawCell(picture, sx, sy, w, h, x, y, centreX, centreY, scale, angle, transparent, mirror); });
 
+EM_JS(void, JsDrawCellTranslucent, (int picture, int sx, int sy, int w, int h, int x, int y, int percent), {
+    Module.page.drawCellTranslucent(picture, sx, sy, w, h, x, y, percent);
+});
+
 EM_JS(void, JsFillBox, (int x, int y, int w, int h, unsigned color, int filled), {
     Module.page.fillBox(x, y, w, h, color, filled);
 });
@@ -122,6 +126,16 @@ int DrawImageEx(int x, int y, double centreX, double centreY, double scale, doub
 
 int DrawImage(int x, int y, int handle, int transparent) {
     return DrawImageEx(x, y, 0.0, 0.0, 1.0, 0.0, handle, transparent, 0);
+}
+
+int DrawImageTranslucent(int x, int y, int handle, int alphaPercent) {
+    if (!WebStarted() || handle < 0 || handle >= imageCount) return -1;
+    int percent = std::clamp(alphaPercent, 0, 100);
+    if (percent == 100) return DrawImage(x, y, handle, 1);
+    const Cell& c = images[handle];
+    if (percent == 0 || c.w == 0 || c.h == 0) return 0;
+    JsDrawCellTranslucent(c.picture, c.x, c.y, c.w, c.h, x, y, percent);
+    return 0;
 }
 
 int FillBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {

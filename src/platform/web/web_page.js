@@ -258,6 +258,15 @@ Module.page = (function () {
     ctx.restore();
   }
 
+  // Blended over what is there, as the native alpha modulation does.
+  function drawCellTranslucent(p, sx, sy, w, h, x, y, percent) {
+    drawnSinceFlip = true;
+    ctx.save();
+    ctx.globalAlpha = percent / 100;
+    ctx.drawImage(pictures[p], sx, sy, w, h, x, y, w, h);
+    ctx.restore();
+  }
+
   function fillBox(x, y, w, h, color, filled) {
     drawnSinceFlip = true;
     ctx.fillStyle = cssColor(color);
@@ -732,9 +741,9 @@ Module.page = (function () {
   });
 
   return {
-    ask, start, flip, clear, now, pump, decodePicture, drawCell, fillBox, drawText, decodeSound, playSound,
-    stopSound, setSoundVolume, showError, stats, setScaling, readMouse, showCursor, keepPicture, drawKept,
-    takePauseRequest,
+    ask, start, flip, clear, now, pump, decodePicture, drawCell, drawCellTranslucent, fillBox, drawText,
+    decodeSound, playSound, stopSound, setSoundVolume, showError, stats, setScaling, readMouse, showCursor,
+    keepPicture, drawKept, takePauseRequest,
   };
 })();
 

@@ -1,0 +1,205 @@
+#include "app/time_attack.h"
+
+#include <cstdio>
+
+#include "actors/play_field.h"
+#include "actors/world_frame.h"
+#include "app/records_keeper.h"
+#include "app/runs.h"
+#include "core/assets.h"
+#include "core/fonts.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "core/truncate.h"
+#include "platform/platform.h"
+#include "profile/records.h"
+#include "scenes/menu.h"
+#include "scenes/scenes.h"
+#include "world/stage_map.h"
+
+TimeAttackRecord TimeAttack;
+
+namespace {
+
+// Faint enough that the player always knows which one is theirs.
+const int GHOST_ALPHA = 45;
+// The HUD bar's right half: the attempt's clock over the best to beat.
+const int HUD_ATTACK_X = 440;
+const int HUD_LINE1_Y = 7;
+const int HUD_LINE2_Y = 27;
+const int END_DIM = 40;
+const int CLEAR_SHOWN_MS = 3000;  // then the records screen
+const int MISS_SHOWN_MS = 1500;   // then a fresh attempt
+
+const char* const kGhostNames[GHOST_CHOICES] = {"yours", "the machine's", "none"};
+
+RunRecord ghostRun;  // hundreds of kilobytes: kept off the stack
+
+bool Idle(void) { return !TimeAttack.active || ReplayStatus(nullptr) == REPLAY_RUNNING; }
+
+// Every attempt starts where the machine's runs start, so times compare
+// and the turrets fire on the same passes for the player, the ghost and
+// the machine.
+void SetAttackStart(void) {
+    GameState.scene = SCENE_PLAY;
+    GameState.stageIndex = TimeAttack.stageNumber - 1;
+    GameState.difficulty = DIFFICULTY_EASY;
+    LivesForDifficulty();
+    GameState.score = 0;
+    GameState.stageStartScore = 0;
+    GameState.retryPenalty = 0;
+    GameState.restartApplied = 0;
+    GameState.timerStarted = 0;
+    GameState.timeLeft = STAGE_SECONDS;
+    GameState.gameOverSoundLatch = 0;
+    GameState.jumpLatch = 0;
+    GameState.sceneEntryTick = 0;
+    ResetCountdownLatches();
+    LoadStage();
+    frameCounter = 0;
+    fireLatch = 0;
+}
+
+void LoadGhost(void) {
+    TimeAttack.ghostPasses = 0;
+    int kind = TimeAttack.ghostChoice == GHOST_YOURS ? RECORD_RUN_YOURS : RECORD_RUN_MACHINE;
+    if (TimeAttack.ghostChoice == GHOST_NONE) return;
+    char why[300];
+    if (LoadRecordRun(kind, TimeAttack.stageNumber, 0, &ghostRun, why, sizeof why) == 0)
+        TimeAttack.ghostPasses = ghostRun.passCount;
+}
+
+void FreshAttempt(void) {
+    SetAttackStart();
+    PlaySound(Assets.musicSound, PLAY_LOOP);
+}
+
+void Seconds(char* out, int size, int ms) { snprintf(out, size, "%d.%02d", ms / 1000, ms % 1000 / 10); }
+
+void DrawAttackEnd(void) {
+    DrawKeptPicture(END_DIM);
+    const char* headline = TimeAttack.endOutcome == OUTCOME_CLEAR  ? "CLEAR"
+                           : TimeAttack.endOutcome == OUTCOME_MISS ? "MISS"
+                                                                    : "TIME UP";
+    DrawMenuPanel(200, 170, 600, 410, headline);
+    char line[120], t[32], b[32];
+    if (TimeAttack.endOutcome == OUTCOME_CLEAR) {
+        Seconds(t, sizeof t, TimeAttack.endTimeMs);
+        snprintf(line, sizeof line, "Stage %d in %s s", TimeAttack.stageNumber, t);
+        DrawTextWithFont(230, 240, line, MakeColor(255, 255, 255), fontMedium, 0, 0);
+        int best = StageBestMs(StageHash(TimeAttack.stageNumber));
+        Seconds(b, sizeof b, best);
+        if (TimeAttack.endRecord) snprintf(line, sizeof line, "NEW RECORD!");
+        else if (best > 0) snprintf(line, sizeof line, "Your best: %s s", b);
+        else line[0] = 0;
+        DrawTextWithFont(230, 280, line, MakeColor(255, 230, 80), fontMedium, 0, 0);
+    } else {
+        snprintf(line, sizeof line, "Stage %d: a fresh attempt follows", TimeAttack.stageNumber);
+        DrawTextWithFont(230, 240, line, MakeColor(255, 255, 255), fontMedium, 0, 0);
+    }
+    DrawMenuNote(230, 370, "Enter: try again   Escape: records");
+}
+
+void ToRecordsScreen(void) {
+    int watched = 0;
+    int r = RunRecordsScreen(0, &watched);
+    if (r == RECORDS_TIME_ATTACK) return;  // the screen started it
+    EndTimeAttack();
+    GameState.scene = SCENE_TITLE;  // or the window closed: the loop ends
+}
+
+}  // namespace
+
+const char* GhostChoiceName(int choice) { return choice >= 0 && choice < GHOST_CHOICES ? kGhostNames[choice] : ""; }
+
+void StartTimeAttack(int stageNumber, int ghostChoice) {
+    SetDefaultFontSize(MENU_AND_HUD_FONT_SIZE);  // the HUD's, as the title leaves it
+    TimeAttack = TimeAttackRecord{};
+    TimeAttack.active = 1;
+    TimeAttack.stageNumber = stageNumber;
+    TimeAttack.ghostChoice = ghostChoice;
+    LoadGhost();
+    StopSound(Assets.titleCallSound);
+    StopSound(Assets.musicSound);
+    FreshAttempt();
+    TakePauseRequest();  // a page hidden in the menus pauses nothing
+}
+
+void EndTimeAttack(void) {
+    StopSound(Assets.musicSound);
+    TimeAttack = TimeAttackRecord{};
+}
+
+void TimeAttackBeforePass(void) {
+    if (Idle()) return;
+    if (GameState.scene == SCENE_TITLE) {
+        EndTimeAttack();  // back to the title from the pause menu
+        return;
+    }
+    // Escape, or Restart stage: the next attempt starts as the first did.
+    if (GameState.scene == SCENE_PLAY && GameState.timerStarted == 0) SetAttackStart();
+}
+
+void TimeAttackAfterPass(void) {
+    if (Idle()) return;
+    int s = GameState.scene;
+    int outcome = s == SCENE_CLEAR ? OUTCOME_CLEAR : s == SCENE_MISS ? OUTCOME_MISS : s == SCENE_TIMEUP ? OUTCOME_TIME_UP : -1;
+    if (outcome < 0) return;
+    TimeAttack.endOutcome = outcome;
+    TimeAttack.endTimeMs = outcome == OUTCOME_CLEAR ? RecordedRun.timeMs : 0;
+    TimeAttack.endRecord = outcome == OUTCOME_CLEAR && LastClearRecord() == 1;
+    StopSound(Assets.musicSound);
+    KeepScreenPicture();
+    ResetMenuInput();
+    GameState.scene = SCENE_ATTACK_END;
+    GameState.sceneEntryTick = FrameClock.lastTick;
+}
+
+int GhostPosition(int pass, int* x, int* y) {
+    if (TimeAttack.ghostPasses <= 0 || pass < 0) return 0;
+    const RunPass& p = ghostRun.passes[pass < TimeAttack.ghostPasses ? pass : TimeAttack.ghostPasses - 1];
+    *x = p.x;
+    *y = p.y;
+    return 1;
+}
+
+void DrawGhost(void) {
+    if (Idle()) return;
+    int pass = AttemptPasses();
+    int x, y;
+    if (!GhostPosition(pass, &x, &y)) return;
+    int cell = pass / ANIM_PASSES_PER_CELL % 2;
+    DrawImageTranslucent(TruncToInt(static_cast<float>(x) - cameraX), y, Assets.charaCells[0][cell], GHOST_ALPHA);
+}
+
+void DrawTimeAttackHud(void) {
+    if (Idle()) return;
+    char t[32], b[32];
+    Seconds(t, sizeof t, AttemptElapsedMs());
+    DrawFormattedText(HUD_ATTACK_X, HUD_LINE1_Y, COLOR_WHITE, "Time attack : %s", t);
+    int best = StageBestMs(StageHash(TimeAttack.stageNumber));
+    if (best > 0) Seconds(b, sizeof b, best);
+    else snprintf(b, sizeof b, "--.--");
+    const char* ghost = TimeAttack.ghostPasses > 0 ? GhostChoiceName(TimeAttack.ghostChoice) : "none";
+    DrawFormattedText(HUD_ATTACK_X, HUD_LINE2_Y, COLOR_WHITE, "Best : %s   Ghost : %s", b, ghost);
+}
+
+void RunAttackEndScene(void) {
+    MenuInput in;
+    ReadMenuInput(&in);
+    int shownMs = FrameClock.lastTick - GameState.sceneEntryTick;
+    bool clear = TimeAttack.endOutcome == OUTCOME_CLEAR;
+    if (in.choose || in.click) {
+        FreshAttempt();
+        return;
+    }
+    if (in.back || (clear && shownMs > CLEAR_SHOWN_MS)) {
+        ToRecordsScreen();
+        return;
+    }
+    if (!clear && shownMs > MISS_SHOWN_MS) {
+        FreshAttempt();
+        return;
+    }
+    DrawAttackEnd();
+}

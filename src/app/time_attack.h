@@ -1,0 +1,42 @@
+// Time attack: one stage played alone from the records screen, each
+// attempt from the same start (the machine's: Easy, the turrets at phase
+// 0), recorded; its time to hundredths and the best to beat in the HUD,
+// and a ghost of a recorded run beside the player.
+#pragma once
+
+enum GhostChoice { GHOST_YOURS, GHOST_MACHINE, GHOST_NONE, GHOST_CHOICES };
+
+struct TimeAttackRecord {
+    int active;
+    int stageNumber;
+    int ghostChoice;
+    int ghostPasses;   // of the ghost's run; 0 for no ghost
+    int endOutcome;    // how the last attempt ended (a RunOutcome)
+    int endTimeMs;     // its time, for a clear
+    int endRecord;     // 1 when that clear set a new record
+};
+
+extern TimeAttackRecord TimeAttack;
+
+const char* GhostChoiceName(int choice);
+
+// Scene play on the stage's first attempt, the ghost loaded (none when its
+// run cannot be read: the attempt goes on without it).
+void StartTimeAttack(int stageNumber, int ghostChoice);
+void EndTimeAttack(void);
+
+// Around each pass: a fresh attempt starts from the same place every time;
+// an attempt's end goes to time attack's own end screen.
+void TimeAttackBeforePass(void);
+void TimeAttackAfterPass(void);
+
+// Drawn in play: the ghost under the HUD, the time and the best over it.
+void DrawGhost(void);
+void DrawTimeAttackHud(void);
+// Where the ghost stands on pass n of an attempt (its last place once its
+// run has ended): 1, or 0 when there is no ghost.
+int GhostPosition(int pass, int* x, int* y);
+
+// The end of an attempt: the time and whether it is a record, then the
+// records screen (a clear) or a fresh attempt (a miss, the time up).
+void RunAttackEndScene(void);

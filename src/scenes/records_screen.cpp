@@ -1,0 +1,244 @@
+// The records screen: each stage's best beside the machine's, each
+// difficulty's best whole game; time attack on any stage, and any of these
+// runs watched. From the title (R, the pad's Start) and the pause menu.
+#include <cstdio>
+#include <cstring>
+
+#include "app/records_keeper.h"
+#include "app/runs.h"
+#include "app/time_attack.h"
+#include "app/watch.h"
+#include "core/assets.h"
+#include "core/fonts.h"
+#include "core/game_state.h"
+#include "platform/platform.h"
+#include "profile/records.h"
+#include "scenes/menu.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+const int KEY_R = 0x13;
+const int KEY_W = 0x11;
+const int KEY_M = 0x32;
+const int PAD_START = PAD_BUTTON1 << 6;
+const int PAD_CONTROL_X = 2;
+const int PAD_CONTROL_Y = 3;
+
+const int ROW_COUNT = STAGE_COUNT + RECORD_DIFFICULTIES;
+const int PANEL_X1 = 40, PANEL_Y1 = 20, PANEL_X2 = 760, PANEL_Y2 = 580;
+const int ROWS_X = 110, ROW_WIDTH = 600;
+const int STAGE_TOP = 112, GAME_TOP = 432, ROW_STEP = 28;
+const int YOURS_X = 290, MACHINE_X = 440, MARK_X = 590;
+const int HEADER_Y = 84, GAME_HEADER_Y = 406;
+
+const char* const kDifficultyNames[RECORD_DIFFICULTIES] = {"Easy", "Normal", "Hard", "Very Hard"};
+
+struct RecordsScreenState {
+    int selected;
+    int ghost;
+    int inGame;      // opened from a game's pause menu
+    int confirming;  // the stage waiting for Yes to leave the game, or 0
+    int confirmYes;
+    int watched;
+    int padStartLatch;
+    char note[300];
+};
+
+RecordsScreenState screen;
+RunRecord watchedRun;  // hundreds of kilobytes: kept off the stack
+
+void Seconds(char* out, int size, int ms) {
+    if (ms <= 0) snprintf(out, size, "--");
+    else snprintf(out, size, "%d.%03d s", ms / 1000, ms % 1000);
+}
+
+void GameTime(char* out, int size, int ms) {
+    if (ms <= 0) snprintf(out, size, "--");
+    else snprintf(out, size, "%d:%02d.%03d", ms / 60000, ms / 1000 % 60, ms % 1000);
+}
+
+int RowY(int row) { return row < STAGE_COUNT ? STAGE_TOP + ROW_STEP * row : GAME_TOP + ROW_STEP * (row - STAGE_COUNT); }
+
+void LayRows(MenuRow* rows, char labels[][24]) {
+    for (int i = 0; i < ROW_COUNT; ++i) {
+        rows[i] = MenuRow{};
+        rows[i].x = ROWS_X;
+        rows[i].y = RowY(i);
+        rows[i].width = ROW_WIDTH;
+        if (i < STAGE_COUNT) snprintf(labels[i], 24, "Stage %d", i + 1);
+        else snprintf(labels[i], 24, "%s", kDifficultyNames[i - STAGE_COUNT]);
+        rows[i].label = labels[i];
+    }
+}
+
+// The sound that plays under the screen: the title's call, or play's music.
+int ScreenSound(void) { return screen.inGame ? Assets.musicSound : Assets.titleCallSound; }
+
+void Watch(int kind, int stage, int difficulty) {
+    char why[300];
+    if (LoadRecordRun(kind, stage, difficulty, &watchedRun, why, sizeof why) != 0) {
+        snprintf(screen.note, sizeof screen.note, "%s", why);
+        return;
+    }
+    screen.note[0] = 0;
+    screen.watched = 1;
+    if (WatchRun(&watchedRun, ScreenSound(), 1) < 0) screen.note[0] = 0;
+    ShowMouseCursor(1);
+    ResetMenuInput();
+}
+
+// A whole game's ten runs, one after another; Escape stops the show.
+void WatchGame(int difficulty) {
+    if (Records.gameMs[difficulty] <= 0) {
+        snprintf(screen.note, sizeof screen.note, "no whole game on %s yet", kDifficultyNames[difficulty]);
+        return;
+    }
+    screen.watched = 1;
+    for (int stage = 1; stage <= STAGE_COUNT; ++stage) {
+        char why[300];
+        if (LoadRecordRun(RECORD_RUN_GAME, stage, difficulty, &watchedRun, why, sizeof why) != 0) {
+            snprintf(screen.note, sizeof screen.note, "%s", why);
+            break;
+        }
+        int r = WatchRun(&watchedRun, ScreenSound(), stage == STAGE_COUNT);
+        if (r != REPLAY_DONE) break;
+    }
+    ShowMouseCursor(1);
+    ResetMenuInput();
+}
+
+void DrawRecords(void) {
+    FillBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(0, 0, 0), 1);
+    if (screen.confirming) {
+        DrawMenuPanel(200, 170, 600, 410, "Time attack?");
+        char line[80];
+        snprintf(line, sizeof line, "Stage %d: this game's progress is lost.", screen.confirming);
+        DrawMenuNote(224, 230, line);
+        MenuRow rows[2];
+        const char* labels[2] = {"No", "Yes"};
+        for (int i = 0; i < 2; ++i) {
+            rows[i] = MenuRow{};
+            rows[i].x = 320;
+            rows[i].y = 280 + 40 * i;
+            rows[i].width = 200;
+            rows[i].label = labels[i];
+        }
+        DrawMenuRows(rows, 2, screen.confirmYes);
+        return;
+    }
+    DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, "RECORDS");
+    unsigned head = MakeColor(160, 180, 220);
+    DrawTextWithFont(YOURS_X, HEADER_Y, "Yours", head, fontMedium, 0, 0);
+    DrawTextWithFont(MACHINE_X, HEADER_Y, "Machine", head, fontMedium, 0, 0);
+    DrawTextWithFont(ROWS_X, GAME_HEADER_Y, "Whole game", head, fontMedium, 0, 0);
+    MenuRow rows[ROW_COUNT];
+    char labels[ROW_COUNT][24];
+    LayRows(rows, labels);
+    DrawMenuRows(rows, ROW_COUNT, screen.selected);
+    for (int i = 0; i < ROW_COUNT; ++i) {
+        unsigned colour = i == screen.selected ? MakeColor(255, 230, 80) : MakeColor(255, 255, 255);
+        char text[32];
+        if (i < STAGE_COUNT) {
+            int yours = StageBestMs(StageHash(i + 1));
+            int machine = MachineTimeMs(i + 1);
+            Seconds(text, sizeof text, yours);
+            DrawTextWithFont(YOURS_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
+            Seconds(text, sizeof text, machine);
+            DrawTextWithFont(MACHINE_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
+            if (yours > 0 && machine > 0 && yours < machine)
+                DrawTextWithFont(MARK_X, rows[i].y + 4, "★ beat it", MakeColor(255, 200, 60), fontMedium, 0, 0);
+        } else {
+            GameTime(text, sizeof text, Records.gameMs[i - STAGE_COUNT]);
+            DrawTextWithFont(YOURS_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
+        }
+    }
+    char line[160];
+    if (screen.selected < STAGE_COUNT)
+        snprintf(line, sizeof line, "Enter: time attack   Left/Right: ghost (%s)   W: watch yours   M: watch the machine's",
+                 GhostChoiceName(screen.ghost));
+    else
+        snprintf(line, sizeof line, "Enter: watch the game's ten runs");
+    DrawMenuNote(ROWS_X - 40, 528, line);
+    DrawMenuNote(ROWS_X - 40, 550, screen.note[0] ? screen.note : "Pad: A time attack or watch, X yours, Y the machine's   Esc / B: back");
+}
+
+enum PassResult { PASS_STAY, PASS_BACK, PASS_ATTACK };
+
+int Attack(int stage) {
+    if (screen.inGame && !TimeAttack.active) {
+        screen.confirming = stage;
+        screen.confirmYes = 0;
+        return PASS_STAY;
+    }
+    StartTimeAttack(stage, screen.ghost);
+    return PASS_ATTACK;
+}
+
+int ConfirmPass(const MenuInput& in) {
+    if (in.up || in.down) screen.confirmYes ^= 1;
+    if (in.back) screen.confirming = 0;
+    if (!in.choose) return PASS_STAY;
+    int stage = screen.confirming;
+    screen.confirming = 0;
+    if (!screen.confirmYes) return PASS_STAY;
+    StartTimeAttack(stage, screen.ghost);
+    return PASS_ATTACK;
+}
+
+int ScreenPass(const MenuInput& in) {
+    if (screen.confirming) return ConfirmPass(in);
+    if (in.back) return PASS_BACK;
+    if (in.up) screen.selected = (screen.selected + ROW_COUNT - 1) % ROW_COUNT;
+    if (in.down) screen.selected = (screen.selected + 1) % ROW_COUNT;
+    MenuRow rows[ROW_COUNT];
+    char labels[ROW_COUNT][24];
+    LayRows(rows, labels);
+    int hovered = MenuRowAt(rows, ROW_COUNT, in.mouseX, in.mouseY);
+    if (hovered >= 0 && (in.mouseMoved || in.click)) screen.selected = hovered;
+    int row = screen.selected;
+    bool stageRow = row < STAGE_COUNT;
+    if (stageRow && in.left) screen.ghost = (screen.ghost + GHOST_CHOICES - 1) % GHOST_CHOICES;
+    if (stageRow && in.right) screen.ghost = (screen.ghost + 1) % GHOST_CHOICES;
+    bool choose = in.choose || (in.click && hovered >= 0);
+    if (stageRow && choose) return Attack(row + 1);
+    if (!stageRow && choose) WatchGame(row - STAGE_COUNT);
+    if (stageRow && (in.newKey == KEY_W || in.newPadControl == PAD_CONTROL_X)) Watch(RECORD_RUN_YOURS, row + 1, 0);
+    if (stageRow && (in.newKey == KEY_M || in.newPadControl == PAD_CONTROL_Y)) Watch(RECORD_RUN_MACHINE, row + 1, 0);
+    return PASS_STAY;
+}
+
+}  // namespace
+
+int RecordsKeyPressed(const int* keyHoldCount) {
+    int padDown = (RawPadBits() & PAD_START) != 0;
+    bool pad = padDown && !screen.padStartLatch;
+    screen.padStartLatch = padDown;
+    return keyHoldCount[KEY_R] == 1 || pad;
+}
+
+int RunRecordsScreen(int inGame, int* watched) {
+    int latch = screen.padStartLatch;
+    int ghost = screen.ghost;
+    int selected = screen.selected;
+    screen = RecordsScreenState{};
+    screen.padStartLatch = latch;
+    screen.ghost = ghost;
+    screen.selected = selected;
+    screen.inGame = inGame;
+    ShowMouseCursor(1);
+    ResetMenuInput();
+    int result = RECORDS_CLOSED;
+    while (FlipScreen() == 0 && PumpMessages() == 0 && ClearScreen() == 0) {
+        MenuInput in;
+        ReadMenuInput(&in);
+        int pass = ScreenPass(in);
+        if (pass == PASS_BACK) result = RECORDS_BACK;
+        if (pass == PASS_ATTACK) result = RECORDS_TIME_ATTACK;
+        if (pass != PASS_STAY) break;
+        DrawRecords();
+    }
+    ShowMouseCursor(0);
+    if (watched) *watched = screen.watched;
+    return result;
+}

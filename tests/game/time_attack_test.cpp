@@ -1,0 +1,283 @@
+// Records and time attack, played as a player would: the keys pressed as
+// the screen asks for them, on the fixture's flat stages (holding right
+// reaches the goal).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actors/play_field.h"
+#include "app/game_main.h"
+#include "app/records_keeper.h"
+#include "app/runs.h"
+#include "app/time_attack.h"
+#include "core/game_state.h"
+#include "core/truncate.h"
+#include "fixture_media.h"
+#include "harness.h"
+#include "platform/platform.h"
+#include "profile/records.h"
+
+namespace {
+
+const int KEY_R = 0x13;
+const int KEY_ENTER = 0x1C;
+const int PAD_A = PAD_BUTTON1;
+const int PAD_B = PAD_BUTTON1 << 1;
+const int PAD_START = PAD_BUTTON1 << 6;
+
+// What the last presented frame says.
+bool Shows(const char* text) {
+    for (int i = 0; i < FakePresentedDrawCount(); ++i)
+        if (strstr(FakePresentedDraw(i)->text, text)) return true;
+    return false;
+}
+
+std::string Seconds3(int ms) {
+    char s[32];
+    snprintf(s, sizeof s, "%d.%03d s", ms / 1000, ms % 1000);
+    return s;
+}
+
+// The player's hands: keyboard or pad. At each presentation the hook looks
+// at the screen and presses what it asks for, one edge at a time.
+struct Hands {
+    bool pad = false;
+    bool holdRight = false;      // in play
+    int waitPasses = 0;          // in play, before holding right
+    int escapeAtPass = -1;       // in play: the restart key, once
+    int escapeHeld = 0;
+    bool leaveRecords = false;   // on the records screen: back, else time attack
+    std::vector<std::string> recordsSeen;  // each records screen's stage 1 row, as drawn
+    bool newRecordSeen = false;
+    bool yourBestSeen = false;
+    long long tick = 0;
+
+    void Press(int key, int padBits) {
+        if ((tick / 2) % 2) return;  // down two presentations, up two
+        if (pad) FakeSetPadButtons(padBits);
+        else FakeSetKey(key, 1);
+    }
+
+    void Apply(long long t) {
+        tick = t;
+        FakeReleaseAllKeys();
+        FakeSetPadButtons(0);
+        if (Shows("RECORDS")) {
+            NoteRecordsRow();
+            if (leaveRecords) Press(KEY_ESCAPE, PAD_B);
+            else Press(KEY_ENTER, PAD_A);
+            return;
+        }
+        if (Shows("NEW RECORD!")) newRecordSeen = true;
+        if (Shows("Your best:")) yourBestSeen = true;
+        if (Shows("Nomal mode")) {  // the title
+            if (!leaveRecords) Press(KEY_R, PAD_START);
+            return;
+        }
+        if (GameState.scene == SCENE_PLAY && Shows("Time attack :")) {
+            int pass = AttemptPasses();
+            // Held over the two presentations around one pass's reads.
+            if (pass == escapeAtPass && escapeHeld < 2) {
+                FakeSetKey(KEY_ESCAPE, 1);
+                ++escapeHeld;
+                return;
+            }
+            if (holdRight && pass >= waitPasses) {
+                if (pad) FakeSetPadButtons(PAD_RIGHT);
+                else FakeSetKey(KEY_RIGHT, 1);
+            }
+        }
+    }
+
+    // The first figure drawn right of "Stage 1" on its line: yours.
+    void NoteRecordsRow() {
+        const FakeDraw* label = nullptr;
+        for (int i = 0; i < FakePresentedDrawCount() && !label; ++i)
+            if (strcmp(FakePresentedDraw(i)->text, "Stage 1") == 0) label = FakePresentedDraw(i);
+        if (!label) return;
+        for (int i = 0; i < FakePresentedDrawCount(); ++i) {
+            const FakeDraw* d = FakePresentedDraw(i);
+            if (d->y != label->y || d->x <= label->x || !d->text[0]) continue;
+            if (recordsSeen.empty() || recordsSeen.back() != d->text) recordsSeen.push_back(d->text);
+            return;
+        }
+    }
+    static void Hook(long long t, void* self) { static_cast<Hands*>(self)->Apply(t); }
+};
+
+class TimeAttackPlay : public FixtureGame {
+protected:
+    Hands hands;
+    std::string data;
+
+    void SetUp() override {
+        FixtureGame::SetUp();
+        data = MakeTempDataFolder() + "/player-data";
+        StartGame();
+    }
+    void TearDown() override {
+        FakeSetTickHook(nullptr, nullptr);
+        SetPlayerFolders(nullptr, nullptr);
+        SetRunEndedHook(nullptr);
+    }
+    // Program start, as after the game was closed and opened again.
+    void StartGame() {
+        ResetWorld(folder);
+        SetPlayerFolders((data + "-config").c_str(), data.c_str());
+        KeepPlayersRuns();
+        FakeSetTickHook(Hands::Hook, &hands);
+        ASSERT_EQ(GameStartUp(), 0);
+    }
+    // Passes until the end screen of an attempt shows, then until the
+    // records screen has been left for the title.
+    void PlayOneClear() {
+        hands.holdRight = true;
+        for (int i = 0; i < 3000 && GameState.scene != SCENE_ATTACK_END; ++i) ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_EQ(GameState.scene, SCENE_ATTACK_END);
+        ASSERT_EQ(TimeAttack.endOutcome, OUTCOME_CLEAR);
+        hands.leaveRecords = true;
+        for (int i = 0; i < 400 && GameState.scene != SCENE_TITLE; ++i) ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_EQ(GameState.scene, SCENE_TITLE);
+        EXPECT_FALSE(TimeAttack.active);
+    }
+    std::string ReadData(const std::string& name) {
+        std::ifstream in(data + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+class TimeAttackFlow : public TimeAttackPlay, public ::testing::WithParamInterface<bool> {};
+
+// Title, records screen, time attack, the restart key, a clear, the end
+// screen, the records screen again, the title: all by keys or all by pad.
+TEST_P(TimeAttackFlow, FromTheTitleToARecordAndBack) {
+    hands.pad = GetParam();
+    hands.escapeAtPass = hands.pad ? -1 : 12;  // the pad has no restart button of its own
+    ASSERT_EQ(GameFramePass(), 0);  // the title, the records screen, then Enter: time attack begins
+    ASSERT_TRUE(TimeAttack.active);
+    EXPECT_EQ(TimeAttack.stageNumber, 1);
+    EXPECT_EQ(GameState.scene, SCENE_PLAY);
+    ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+
+    EXPECT_TRUE(hands.newRecordSeen);
+    int best = StageBestMs(StageHash(1));
+    ASSERT_GT(best, 0);
+    EXPECT_EQ(best, RecordedRun.timeMs);
+    EXPECT_EQ(RecordedRun.outcome, OUTCOME_CLEAR);
+    // Every attempt starts as the machine's runs do, the restarted one too.
+    EXPECT_EQ(hands.escapeHeld, hands.pad ? 0 : 2);
+    EXPECT_EQ(RecordedRun.start.frameCounter, 0);
+    EXPECT_EQ(RecordedRun.start.difficulty, DIFFICULTY_EASY);
+    EXPECT_EQ(RecordedRun.start.score, 0);
+    // The screen after the clear shows it.
+    ASSERT_FALSE(hands.recordsSeen.empty());
+    EXPECT_EQ(hands.recordsSeen.front(), "--");
+    EXPECT_EQ(hands.recordsSeen.back(), Seconds3(best));
+    // Its run is kept, and it is the clear's.
+    RunRecord* kept = new RunRecord;
+    std::string text = ReadData("best-" + std::string(StageHash(1)) + "-a.run");
+    char why[200];
+    ASSERT_EQ(ParseRun(text.data(), static_cast<int>(text.size()), kept, why, sizeof why), 0) << why;
+    EXPECT_EQ(kept->timeMs, best);
+    EXPECT_EQ(kept->passCount, RecordedRun.passCount);
+    delete kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndPad, TimeAttackFlow, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Pad" : "Keyboard"; });
+
+TEST_F(TimeAttackPlay, ARecordOutlivesARestartAndASlowerClearLeavesIt) {
+    ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+    int best = StageBestMs(StageHash(1));
+    ASSERT_GT(best, 0);
+    std::string keptRun = ReadData("best-" + std::string(StageHash(1)) + "-a.run");
+
+    // The game closed and opened again: the record is read back and shown.
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    hands = Hands{};
+    hands.waitPasses = 20;  // two-thirds of a second lost at the start
+    ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_FALSE(hands.recordsSeen.empty());
+    EXPECT_EQ(hands.recordsSeen.front(), Seconds3(best));
+    ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+
+    EXPECT_GT(RecordedRun.timeMs, best);
+    EXPECT_FALSE(hands.newRecordSeen);
+    EXPECT_TRUE(hands.yourBestSeen);
+    EXPECT_EQ(StageBestMs(StageHash(1)), best);
+    EXPECT_EQ(ReadData("best-" + std::string(StageHash(1)) + "-a.run"), keptRun);
+    EXPECT_EQ(ReadData("best-" + std::string(StageHash(1)) + "-b.run"), "");
+    EXPECT_EQ(hands.recordsSeen.back(), Seconds3(best));
+}
+
+// Your best run's ghost stands where that run stood, pass by pass, while
+// the player, who waits a moment, falls behind it.
+TEST_F(TimeAttackPlay, TheGhostIsDrawnWhereItsRunStood) {
+    ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+    RunRecord* ghost = new RunRecord;
+    std::string text = ReadData("best-" + std::string(StageHash(1)) + "-a.run");
+    char why[200];
+    ASSERT_EQ(ParseRun(text.data(), static_cast<int>(text.size()), ghost, why, sizeof why), 0) << why;
+
+    hands = Hands{};
+    hands.waitPasses = 15;
+    hands.holdRight = true;
+    ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_TRUE(TimeAttack.active);
+    EXPECT_EQ(TimeAttack.ghostChoice, GHOST_YOURS);
+    int checked = 0, apart = 0;
+    while (GameState.scene == SCENE_PLAY && checked < 3000) {
+        ASSERT_EQ(GameFramePass(), 0);
+        if (GameState.scene != SCENE_PLAY) break;
+        int pass = AttemptPasses() - 1;  // the pass just drawn
+        const RunPass& want = ghost->passes[pass < ghost->passCount ? pass : ghost->passCount - 1];
+        int ghosts = 0;
+        for (int i = 0; i < FakePresentedDrawCount(); ++i) {
+            const FakeDraw* d = FakePresentedDraw(i);
+            if (d->op != FAKE_IMAGE_TRANSLUCENT) continue;
+            ++ghosts;
+            EXPECT_EQ(d->x, TruncToInt(static_cast<float>(want.x) - cameraX)) << "pass " << pass;
+            EXPECT_EQ(d->y, want.y) << "pass " << pass;
+            EXPECT_GT(d->color, 0u);
+            EXPECT_LT(d->color, 100u);
+        }
+        ASSERT_EQ(ghosts, 1) << "pass " << pass;
+        if (TruncToInt(PlayerState.x) != want.x) ++apart;
+        ++checked;
+    }
+    EXPECT_GT(checked, ghost->passCount);  // the player, later, still sees the ghost at the goal
+    EXPECT_GT(apart, checked / 2);
+    delete ghost;
+}
+
+// With no key of time attack pressed, a game is what it always was: no
+// ghost and no time attack HUD, and its clear is a stage record too.
+TEST_F(TimeAttackPlay, AnOrdinaryGameDrawsNothingNewAndItsClearsCount) {
+    hands.leaveRecords = true;  // never opens the records
+    FakeSetTickHook(nullptr, nullptr);
+    SetKeyScript([](long long tick) -> std::vector<int> {
+        if (tick < 4) return {KEY_SPACE};
+        return {KEY_RIGHT};
+    });
+    for (int i = 0; i < 3000 && GameState.scene != SCENE_CLEAR; ++i) {
+        ASSERT_EQ(GameFramePass(), 0);
+        for (int d = 0; d < FakePresentedDrawCount(); ++d) {
+            ASSERT_NE(FakePresentedDraw(d)->op, FAKE_IMAGE_TRANSLUCENT);
+            ASSERT_EQ(strstr(FakePresentedDraw(d)->text, "Time attack"), nullptr);
+        }
+    }
+    ClearKeyScript();
+    ASSERT_EQ(GameState.scene, SCENE_CLEAR);
+    EXPECT_EQ(StageBestMs(StageHash(1)), RecordedRun.timeMs);
+}
+
+}  // namespace
