@@ -31,7 +31,7 @@ const int END_DIM = 40;
 const int CLEAR_SHOWN_MS = 3000;  // then the records screen
 const int MISS_SHOWN_MS = 1500;   // then a fresh attempt
 
-const char* const kGhostNames[GHOST_CHOICES] = {"yours", "the machine's", "none"};
+const char* const kGhostNames[GHOST_CHOICES] = {"yours", "machine", "none"};
 
 RunRecord ghostRun;  // hundreds of kilobytes: kept off the stack
 

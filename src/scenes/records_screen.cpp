@@ -28,9 +28,9 @@ const int PAD_CONTROL_Y = 3;
 const int ROW_COUNT = STAGE_COUNT + RECORD_DIFFICULTIES;
 const int PANEL_X1 = 40, PANEL_Y1 = 20, PANEL_X2 = 760, PANEL_Y2 = 580;
 const int ROWS_X = 110, ROW_WIDTH = 600;
-const int STAGE_TOP = 112, GAME_TOP = 432, ROW_STEP = 28;
+const int STAGE_TOP = 104, GAME_TOP = 402, ROW_STEP = 26;
 const int YOURS_X = 290, MACHINE_X = 440, MARK_X = 590;
-const int HEADER_Y = 84, GAME_HEADER_Y = 406;
+const int HEADER_Y = 78, GAME_HEADER_Y = 376;
 
 const char* const kDifficultyNames[RECORD_DIFFICULTIES] = {"Easy", "Normal", "Hard", "Very Hard"};
 
@@ -155,12 +155,12 @@ void DrawRecords(void) {
     }
     char line[160];
     if (screen.selected < STAGE_COUNT)
-        snprintf(line, sizeof line, "Enter: time attack   Left/Right: ghost (%s)   W: watch yours   M: watch the machine's",
+        snprintf(line, sizeof line, "Enter: time attack   ←→: ghost (%s)   W: watch yours   M: the machine's",
                  GhostChoiceName(screen.ghost));
     else
         snprintf(line, sizeof line, "Enter: watch the game's ten runs");
-    DrawMenuNote(ROWS_X - 40, 528, line);
-    DrawMenuNote(ROWS_X - 40, 550, screen.note[0] ? screen.note : "Pad: A time attack or watch, X yours, Y the machine's   Esc / B: back");
+    DrawMenuNote(ROWS_X - 40, 522, line);
+    DrawMenuNote(ROWS_X - 40, 546, screen.note[0] ? screen.note : "Pad: A time attack or watch, X yours, Y the machine's   Esc / B: back");
 }
 
 enum PassResult { PASS_STAY, PASS_BACK, PASS_ATTACK };

@@ -15,6 +15,7 @@
 #include "app/records_keeper.h"
 #include "app/runs.h"
 #include "app/time_attack.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/truncate.h"
 #include "fixture_media.h"
@@ -278,6 +279,59 @@ TEST_F(TimeAttackPlay, AnOrdinaryGameDrawsNothingNewAndItsClearsCount) {
     ClearKeyScript();
     ASSERT_EQ(GameState.scene, SCENE_CLEAR);
     EXPECT_EQ(StageBestMs(StageHash(1)), RecordedRun.timeMs);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole game on Easy, Right held through the ten flat stages, with a
+// five-second pause in stage 3: the game's time runs from its first pass
+// to the tenth clear without the pause, and its ten clears are kept as the
+// record's runs.
+TEST_F(TimeAttackPlay, AWholeGameIsTimedWithoutItsPausesAndKeepsItsTenRuns) {
+    FakeSetTickHook(nullptr, nullptr);
+    const long long kPauseTicks = 300;
+    long long pauseAt = -1;
+    SetKeyScript([&](long long tick) -> std::vector<int> {
+        if (tick < 4) return {KEY_SPACE};
+        if (pauseAt < 0 && GameState.stageIndex == 2 && GameState.scene == SCENE_PLAY) pauseAt = tick;
+        if (pauseAt >= 0 && ((tick >= pauseAt && tick < pauseAt + 2) ||
+                             (tick >= pauseAt + kPauseTicks && tick < pauseAt + kPauseTicks + 2)))
+            return {KEY_RIGHT, 0x19};  // P
+        return {KEY_RIGHT};
+    });
+    ASSERT_EQ(GameFramePass(), 0);  // the title, left at once
+    ASSERT_EQ(GameState.scene, SCENE_PLAY);
+    ASSERT_EQ(GameFramePass(), 0);  // the game's first pass
+    int startTick = FrameClock.lastTick;
+    long long startPresentation = FakeTicks();
+    int clearTick = -1;
+    for (int i = 0; i < 20000 && GameState.scene != SCENE_TITLE; ++i) {
+        ASSERT_EQ(GameFramePass(), 0);
+        if (GameState.scene == SCENE_CLEAR && GameState.stageIndex == STAGE_COUNT - 1 && clearTick < 0)
+            clearTick = FrameClock.lastTick;
+    }
+    ClearKeyScript();
+    ASSERT_GE(pauseAt, 0);
+    ASSERT_GT(clearTick, 0);
+    int gameMs = Records.gameMs[DIFFICULTY_EASY];
+    EXPECT_EQ(gameMs, clearTick - startTick);
+    long long presentedMs = (FakeTicks() - startPresentation) * 1000 / 60;
+    EXPECT_GT(presentedMs - gameMs, kPauseTicks * 1000 / 60 - 100) << "the pause counted in the game's time";
+    EXPECT_EQ(Records.gameMs[DIFFICULTY_NORMAL], 0);
+    for (int n = 1; n <= STAGE_COUNT; ++n) {
+        char name[64];
+        GameRunName(DIFFICULTY_EASY, Records.gameSlot[DIFFICULTY_EASY], n, name, sizeof name);
+        std::string text = ReadData(name);
+        RunRecord* run = new RunRecord;
+        char why[200];
+        ASSERT_EQ(ParseRun(text.data(), static_cast<int>(text.size()), run, why, sizeof why), 0) << name << ": " << why;
+        EXPECT_EQ(run->outcome, OUTCOME_CLEAR) << name;
+        EXPECT_STREQ(run->start.stage, StageHash(n)) << name;
+        EXPECT_EQ(run->start.difficulty, DIFFICULTY_EASY) << name;
+        delete run;
+    }
 }
 
 }  // namespace
