@@ -335,3 +335,55 @@ TEST_F(TimeAttackPlay, AWholeGameIsTimedWithoutItsPausesAndKeepsItsTenRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The machine's column: each stage's time as its shipped run claims it.
+TEST(RecordsScreen, ShowsEachStagesMachineTimeFromItsRun) {
+    ResetWorld(RepoDataFolder());
+    ASSERT_EQ(GameStartUp(), 0);
+    for (int n = 1; n <= STAGE_COUNT; ++n) {
+        std::ifstream in(RepoDataFolder() + "/runs/stage" + std::to_string(n) + ".run");
+        std::string line;
+        int ms = -1;
+        while (std::getline(in, line))
+            if (line.rfind("time-ms: ", 0) == 0) ms = std::stoi(line.substr(9));
+        ASSERT_GT(ms, 0) << "stage " << n;
+        EXPECT_EQ(MachineTimeMs(n), ms) << "stage " << n;
+    }
+    // As drawn, each on its stage's line.
+    int shownRows = 0;
+    struct Look {
+        int found[STAGE_COUNT + 1] = {};
+        int phase = 0;  // 0 title, 1 records seen
+        static void Hook(long long tick, void* self) {
+            Look* l = static_cast<Look*>(self);
+            FakeReleaseAllKeys();
+            if (Shows("RECORDS")) {
+                for (int n = 1; n <= STAGE_COUNT; ++n) {
+                    std::string label = "Stage " + std::to_string(n);
+                    const FakeDraw* at = nullptr;
+                    for (int i = 0; i < FakePresentedDrawCount() && !at; ++i)
+                        if (label == FakePresentedDraw(i)->text) at = FakePresentedDraw(i);
+                    std::string want = Seconds3(MachineTimeMs(n));
+                    for (int i = 0; at && i < FakePresentedDrawCount(); ++i)
+                        if (FakePresentedDraw(i)->y == at->y && want == FakePresentedDraw(i)->text) l->found[n] = 1;
+                }
+                l->phase = 1;
+                if ((tick / 2) % 2 == 0) FakeSetKey(KEY_ESCAPE, 1);
+            } else if (l->phase == 0 && (tick / 2) % 2 == 0) {
+                FakeSetKey(KEY_R, 1);
+            } else if (l->phase == 1) {
+                FakeSetKey(KEY_SPACE, 1);  // back on the title: a game, and the pass returns
+            }
+        }
+    } look;
+    FakeSetTickHook(Look::Hook, &look);
+    ASSERT_EQ(GameFramePass(), 0);
+    FakeSetTickHook(nullptr, nullptr);
+    EXPECT_EQ(look.phase, 1);
+    for (int n = 1; n <= STAGE_COUNT; ++n) shownRows += look.found[n];
+    EXPECT_EQ(shownRows, STAGE_COUNT);
+}
+
+}  // namespace
