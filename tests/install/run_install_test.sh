@@ -54,8 +54,9 @@ scratch_install() {
     cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || die "cmake --install failed: $(tail -3 "$WORK/install.log")"
     installed_app_id
     [ -x "$PREFIX/bin/tovak-action" ] || die "no bin/tovak-action"
-    [ -f "$PREFIX/share/tovak-action/media/title1.png" ] && [ -f "$PREFIX/share/tovak-action/MapData/stage10.txt" ] ||
-        die "the data is not under share/tovak-action"
+    [ -f "$PREFIX/share/tovak-action/media/title1.png" ] && [ -f "$PREFIX/share/tovak-action/MapData/stage10.txt" ] &&
+        [ -f "$PREFIX/share/tovak-action/runs/stage10.run" ] ||
+        die "the data (media/, MapData/, runs/) is not under share/tovak-action"
     local size file
     for size in $ICON_SIZES; do
         file=$PREFIX/share/icons/hicolor/${size}x$size/apps/$APP_ID.png
