@@ -802,3 +802,46 @@ test('runs: a run file chosen under the canvas replays as recorded; an attempt p
     assert.deepEqual(errors, []);
   });
 });
+
+test('records: a best kept in the browser storage shows beside the machine\'s packed time, and its run plays from the records screen', async () => {
+  const { readFileSync } = await import('node:fs');
+  const { createHash } = await import('node:crypto');
+  const { REPO } = await import('./harness.mjs');
+  const sha = createHash('sha256').update(readFileSync(`${REPO}/MapData/stage1.txt`)).digest('hex');
+  // The machine's own clear stands in for a best of the player's.
+  const run = readFileSync(`${REPO}/runs/stage1.run`, 'latin1');
+  await onPage('records', async (page, errors) => {
+    await page.waitForSelector('.dialog', { timeout: 20000 });
+    await page.evaluate((sha, run) => {
+      localStorage.clear();
+      localStorage.setItem('tovak-action/data/records.txt', `tovak-records 1\nstage ${sha} 25634 a\n`);
+      localStorage.setItem(`tovak-action/data/best-${sha}-a.run`, run);
+    }, sha, run);
+    await page.goto(page.url(), { waitUntil: 'load' });
+    await answer(page, 'はい');
+    await waitForTitle(page);
+    await hold(page, 'KeyR', 100);
+    await waitFlips(page, 4);
+    // Lit text pixels in a cell of the screen: a time has many, "--" few.
+    const lit = async (x, row) => {
+      const p = await pixels(page, x, 104 + 26 * row, 110, 26);
+      let n = 0;
+      for (let i = 0; i < p.length; i += 4) if (p[i] + p[i + 1] + p[i + 2] > 400) n += 1;
+      return n;
+    };
+    const YOURS = 290, MACHINE = 440;
+    const none = await lit(YOURS, 1);  // stage 2: no best of yours
+    assert.ok(none > 0, 'no "--" drawn for stage 2');
+    assert.ok(await lit(YOURS, 0) > 3 * none, 'your best of stage 1 is not shown');
+    assert.ok(await lit(MACHINE, 0) > 3 * none, 'the machine\'s time of stage 1 is not shown');
+    assert.ok(await lit(MACHINE, 9) > 3 * none, 'the machine\'s time of stage 10 is not shown');
+    // W: your best run, in the canvas, with the replay's caption under it.
+    await hold(page, 'KeyW', 100);
+    await waitFlips(page, 10);
+    const caption = await pixels(page, 0, 580, 800, 20);
+    let captionLit = 0;
+    for (let i = 0; i < caption.length; i += 4) if (caption[i] > 200) captionLit += 1;
+    assert.ok(captionLit > 50, 'no replay caption after W');
+    assert.deepEqual(errors, []);
+  });
+});
