@@ -158,6 +158,7 @@ R_FLOOR=$(result render floor_us); R_BUSY=$(result render busy_us); R_RATIO=$(re
 R_TILES=$(result render tiles_us); R_WORLD=$(result render world_us)
 R_SCROLL=$(result render scroll_us); R_SCROLL_RATIO=$(result render scroll_ratio)
 R_STILL=$(result render still_us); R_STILL_RATIO=$(result render still_ratio)
+R_GHOST=$(result render ghost_us); R_GHOST_VS=$(result render ghost_vs_busy)
 plus() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "?"; else printf "%+.0f", a - b }'; }
 UW=$(result logic update_world_us); UWN=$(result logic update_world_unrecorded_us)
 ALLOC=$(result noalloc frame_path_allocations); LOADS=$(result noalloc stage_loads_seen)
@@ -188,12 +189,13 @@ echo "| 1 | Where that frame's time goes (the same moment drawn only so far, med
 echo "| 1 | Busy play frame running right 7 px a frame (a new column of tiles every 7 frames) | $(fmt "$R_SCROLL" '%.0f') µs = $(fmt "$R_SCROLL_RATIO" '%.2f')× the floor | ≤ 1.5× floor | $(verdict "$R_SCROLL_RATIO" '<=' 1.5) |"
 echo "| 1 | Busy play frames back to back, standing still (only what was drawn over the tiles is put back) | $(fmt "$R_STILL" '%.0f') µs = $(fmt "$R_STILL_RATIO" '%.2f')× the floor | ≤ 1.5× floor | $(verdict "$R_STILL_RATIO" '<=' 1.5) |"
 echo "| 1 | Busy play frame, $ACCEL_LABEL | $ACCEL | ≤ 1.5× floor | n/a |"
+echo "| 1 | The same busy frame in time attack: its HUD line and the machine's ghost drawn translucent in view (taking turns with the others) | $(fmt "$R_GHOST" '%.0f') µs = $(fmt "$R_GHOST_VS" '%.3f')× the busy frame | ≤ 1.05× the busy frame | $(verdict "$R_GHOST_VS" '<=' 1.05) |"
 echo "| 2 | \`UpdateWorld\`, 100 enemy slots + 5 shots, fake platform recording draws | $(fmt "$UW" '%.1f') µs ($(fmt "$UWN" '%.1f') µs unrecorded) | < 20 µs | $(verdict "$UW" '<' 20) |"
 STAGE_NOTE="a 200 s stage in $(awk -v r="$SIM_RATE" 'BEGIN { if (r > 0) printf "%.0f", 6000000 / r; else print "?" }') ms"
 [[ -n "$SIM_STAGE_MS" ]] && STAGE_NOTE="$STAGE_NOTE; the whole process with its start-up: $SIM_STAGE_MS ms"
 IN_PROCESS=$(result logic play_passes_per_s)
 echo "| 2 | Simulated passes per second ($SIM_HOW) | $(fmt "$SIM_RATE" '%.0f') /s ($STAGE_NOTE; in-process loop in bench_logic: $(fmt "$IN_PROCESS" '%.0f') /s) | > 100,000 /s | $(verdict "$SIM_RATE" '>' 100000) |"
-echo "| 2 | Allocations in the frame path (UpdateWorld, RunPlayScene, scripted GameFramePass loop) | $(fmt "$ALLOC" '%d') (stage loads: $(fmt "$LOADS" '%d'), one FILE buffer each: $(fmt "$LOADALLOC" '%d')) | 0 | $(verdict "$ALLOC" '<=' 0) |"
+echo "| 2 | Allocations in the frame path (UpdateWorld, RunPlayScene with and without time attack's ghost, scripted GameFramePass loop) | $(fmt "$ALLOC" '%d') (stage loads: $(fmt "$LOADS" '%d'), one FILE buffer each: $(fmt "$LOADALLOC" '%d')) | 0 | $(verdict "$ALLOC" '<=' 0) |"
 echo "| 3 | Start-up to first title frame presented, software renderer (median of $STARTUP_RUNS) | $(fmt "$S_MED" '%.0f') ms; largest: $S_DOM | < 200 ms | $(verdict "$S_MED" '<' 200) |"
 echo "| 3 | Same, renderer SDL picks itself ($SD_REND) | $(fmt "$SD_MED" '%.0f') ms; largest: $SD_DOM | < 200 ms | $(verdict "$SD_MED" '<' 200) |"
 echo "| 3 | Same as the first, without SDL's accelerated-surface probe (SDL_FRAMEBUFFER_ACCELERATION=0) | $(fmt "$SN_MED" '%.0f') ms; largest: $SN_DOM | < 200 ms | $(verdict "$SN_MED" '<' 200) |"

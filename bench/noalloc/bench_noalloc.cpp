@@ -16,6 +16,8 @@
 #include "actors/world_frame.h"
 #include "app/game_main.h"
 #include "app/snapshot.h"
+#include "app/time_attack.h"
+#include "profile/run_file.h"
 #include "core/game_state.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
@@ -158,6 +160,14 @@ void PlayScenePass(void) {
     RunPlayScene();
 }
 
+long ghostPass;
+
+void GhostPass(void) {
+    RestoreGameSnapshot(&moment);
+    RunPlayScene();
+    DrawGhostAt(static_cast<int>(ghostPass++ % RUN_MAX_PASSES));
+}
+
 void LoopPass(void) {
     if (GameFramePass() != 0) abort();
     scenePasses[GameState.scene & 15] += 1;
@@ -198,6 +208,18 @@ int main(int argc, char** argv) {
     Tally scene = CountPasses(passes, PlayScenePass);
     Report("RunPlayScene, busy frame:", scene);
 
+    // Time attack: the same frame with its HUD and the machine's ghost,
+    // which walks its whole run pass by pass.
+    StartTimeAttack(1, GHOST_MACHINE);
+    if (TimeAttack.ghostPasses == 0) {
+        fprintf(stderr, "bench_noalloc: no machine's run of stage 1 for a ghost\n");
+        return 1;
+    }
+    RestoreGameSnapshot(&moment);
+    Tally ghost = CountPasses(passes, GhostPass);
+    Report("RunPlayScene, busy frame, ghost:", ghost);
+    EndTimeAttack();
+
     // The whole loop as played: every scene the script reaches, deaths,
     // restarts and stage loads included.
     FakeSetRecording(0);
@@ -209,7 +231,7 @@ int main(int argc, char** argv) {
         if (scenePasses[i]) printf(" %d:%ld", i, scenePasses[i]);
     printf("\n");
 
-    long bad = Faults(world) + Faults(scene) + Faults(loop);
+    long bad = Faults(world) + Faults(scene) + Faults(ghost) + Faults(loop);
     printf("RESULT frame_path_allocations %ld\n", bad);
     printf("RESULT stage_loads_seen %ld\n", loop.loadPasses);
     printf("RESULT stage_load_allocations %ld\n", loop.loadAllocations);
@@ -217,6 +239,6 @@ int main(int argc, char** argv) {
         printf("FAIL: the frame path allocated\n");
         return 1;
     }
-    printf("OK: no allocation in %ld passes\n", world.passes + scene.passes + loop.passes);
+    printf("OK: no allocation in %ld passes\n", world.passes + scene.passes + ghost.passes + loop.passes);
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "actors/world_frame.h"
 #include "app/game_main.h"
 #include "app/snapshot.h"
+#include "app/time_attack.h"
 #include "bench_util.h"
 #include "core/frame_clock.h"
 #include "platform/platform.h"
@@ -103,6 +104,26 @@ void WorldFrame(const GameSnapshot& moment) {
     FlipScreen();
 }
 
+// Time attack's busy frame: the same moment with the attempt's clock and
+// the best in the HUD, and the machine's ghost drawn translucent in view.
+void GhostFrame(const GameSnapshot& moment, int ghostPass) {
+    RestoreGameSnapshot(&moment);
+    RunPlayScene();
+    DrawGhostAt(ghostPass);
+    FlipScreen();
+}
+
+// The pass of the ghost's run nearest a little ahead of the player, under
+// the HUD.
+int GhostPassInView(void) {
+    int best = 0, bestGap = 1 << 30, x, y;
+    for (int pass = 0; pass < TimeAttack.ghostPasses && GhostPosition(pass, &x, &y); ++pass) {
+        int gap = abs(x - static_cast<int>(PlayerState.x) - 120) + (y < 60 ? 100000 : 0);
+        if (gap < bestGap) best = pass, bestGap = gap;
+    }
+    return best;
+}
+
 void SaveShot(const char* file) {
     static unsigned argb[800 * 600];
     if (SdlReadBackScreen(argb) != 0) return;
@@ -129,14 +150,32 @@ int main(int argc, char** argv) {
     SetUpBusyPlayFrame(o.stage);
     GameSnapshot moment;
     SaveGameSnapshot(&moment);
+    // The same moment in time attack, the machine's ghost loaded.
+    StartTimeAttack(o.stage, GHOST_MACHINE);
+    if (TimeAttack.ghostPasses == 0) {
+        fprintf(stderr, "bench_render: no machine's run of stage %d to draw as a ghost\n", o.stage);
+        return 1;
+    }
+    RestoreGameSnapshot(&moment);
+    int ghostPass = GhostPassInView();
+    int ghostX = 0, ghostY = 0;
+    GhostPosition(ghostPass, &ghostX, &ghostY);
+    ghostX -= static_cast<int>(cameraX);
+    if (ghostX < 0 || ghostX >= 800) {
+        fprintf(stderr, "bench_render: the machine's ghost never comes into view of this moment\n");
+        return 1;
+    }
+    printf("the ghost: pass %d of the machine's run, at %d, %d on the screen\n", ghostPass, ghostX, ghostY);
+    TimeAttack.active = 0;
     // Warm up: text rasterised into the cache, pictures touched once.
     for (int i = 0; i < 10; ++i) {
         FloorFrame();
         BusyFrame(moment);
     }
 
-    std::vector<double> floorUs, busyUs, scrollUs, tilesUs, worldUs, stillUs;
-    for (std::vector<double>* v : {&floorUs, &busyUs, &scrollUs, &tilesUs, &worldUs, &stillUs}) v->reserve(3 * o.frames);
+    std::vector<double> floorUs, busyUs, scrollUs, tilesUs, worldUs, stillUs, ghostUs;
+    for (std::vector<double>* v : {&floorUs, &busyUs, &scrollUs, &tilesUs, &worldUs, &stillUs, &ghostUs})
+        v->reserve(4 * o.frames);
     // Each kind of frame after a floor frame, whose clear leaves nothing of
     // the last frame's tiles on the back screen: every frame below puts
     // down its whole grid.
@@ -153,6 +192,9 @@ int main(int argc, char** argv) {
         afterFloor(&busyUs, [&] { BusyFrame(moment); });
         afterFloor(&tilesUs, [&] { TilesFrame(moment); });
         afterFloor(&worldUs, [&] { WorldFrame(moment); });
+        TimeAttack.active = 1;
+        afterFloor(&ghostUs, [&] { GhostFrame(moment, ghostPass); });
+        TimeAttack.active = 0;
     }
     // Running right 7 px a frame: a column of new tiles every seven frames.
     // Back to the start every 100 frames, so the run stays within the part
@@ -188,6 +230,11 @@ int main(int argc, char** argv) {
     double stillMedian = Percentile(stillUs, 0.5);
     printf("  busy, standing still frame after frame: median %8.1f  (ratio %.2f)\n", stillMedian,
            floorMedian > 0 ? stillMedian / floorMedian : 0);
+    double ghostMedian = Percentile(ghostUs, 0.5);
+    printf("  busy, in time attack with the ghost: median %8.1f  (%.3f of the busy frame)\n", ghostMedian,
+           busyMedian > 0 ? ghostMedian / busyMedian : 0);
+    PrintResult("ghost_us", ghostMedian);
+    PrintResult("ghost_vs_busy", busyMedian > 0 ? ghostMedian / busyMedian : 0);
     PrintResult("tiles_us", tilesMedian);
     PrintResult("world_us", worldMedian);
     PrintResult("floor_us", floorMedian);

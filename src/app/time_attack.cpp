@@ -165,7 +165,10 @@ int GhostPosition(int pass, int* x, int* y) {
 
 void DrawGhost(void) {
     if (Idle()) return;
-    int pass = AttemptPasses();
+    DrawGhostAt(AttemptPasses());
+}
+
+void DrawGhostAt(int pass) {
     int x, y;
     if (!GhostPosition(pass, &x, &y)) return;
     int cell = pass / ANIM_PASSES_PER_CELL % 2;

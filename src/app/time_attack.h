@@ -32,6 +32,8 @@ void TimeAttackAfterPass(void);
 
 // Drawn in play: the ghost under the HUD, the time and the best over it.
 void DrawGhost(void);
+// The ghost as it stands on pass n (the benchmarks draw it in view).
+void DrawGhostAt(int pass);
 void DrawTimeAttackHud(void);
 // Where the ghost stands on pass n of an attempt (its last place once its
 // run has ended): 1, or 0 when there is no ghost.
