@@ -116,7 +116,7 @@ void KeepPlayersRuns(void) { SetRunEndedHook(KeepRun); }
 void ResetRecordsKeeper(void) { keeper = KeeperState{}; }
 
 void RecordsAfterPass(int sceneBefore) {
-    if (ReplayStatus(nullptr) == REPLAY_RUNNING) return;
+    if (ReplayStatus(nullptr) != REPLAY_OFF) return;  // a run watched, its last pass included
     int scene = GameState.scene;
     if (sceneBefore == SCENE_TITLE && scene != SCENE_TITLE && !TimeAttack.active)
         keeper.game = GameRun{1, GameState.difficulty, -1, 0};

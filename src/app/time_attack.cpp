@@ -35,7 +35,9 @@ const char* const kGhostNames[GHOST_CHOICES] = {"yours", "machine", "none"};
 
 RunRecord ghostRun;  // hundreds of kilobytes: kept off the stack
 
-bool Idle(void) { return !TimeAttack.active || ReplayStatus(nullptr) == REPLAY_RUNNING; }
+// A run watched from the records screen plays through the same passes,
+// its last one included: none of it is time attack's.
+bool Idle(void) { return !TimeAttack.active || ReplayStatus(nullptr) != REPLAY_OFF; }
 
 // Every attempt starts where the machine's runs start, so times compare
 // and the turrets fire on the same passes for the player, the ghost and

@@ -387,3 +387,78 @@ TEST(RecordsScreen, ShowsEachStagesMachineTimeFromItsRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// In time attack, P, Records in the pause menu, W: your best run plays
+// through to its end panel; back in the pause menu and resumed, the
+// attempt goes on from the very pass it was paused at.
+struct Watcher {
+    int phase = 0;  // 0 play, 1 pause menu, 2 records, 3 watching, 4 records again, 5 pause again, 6 play again
+    int pauseAtPass = 20;
+    bool endSeen = false;
+    std::string endLine;
+    long long tick = 0;
+
+    bool Down() const { return (tick / 2) % 2 == 0; }
+    void Apply(long long t) {
+        tick = t;
+        FakeReleaseAllKeys();
+        FakeSetMouse(-1, -1, 0);
+        bool records = Shows("RECORDS"), pause = Shows("PAUSE");
+        if (phase == 0 && GameState.scene == SCENE_PLAY && AttemptPasses() >= pauseAtPass) {
+            FakeSetKey(0x19, 1);  // P, held over the pass that reads it
+            if (pause) phase = 1;
+        } else if (phase <= 1 && pause) {
+            phase = 1;
+            if (Down()) FakeSetMouse(340, 210 + 40 * 3, 1);  // Records
+        } else if (phase <= 2 && records) {
+            phase = 2;
+            if (Down()) FakeSetKey(0x11, 1);  // W
+        } else if (phase == 2 && !records) {
+            phase = 3;
+        } else if (phase == 3) {
+            for (int i = 0; i < FakePresentedDrawCount(); ++i)
+                if (strstr(FakePresentedDraw(i)->text, "as recorded")) endLine = FakePresentedDraw(i)->text;
+            if (!endLine.empty() && Down()) FakeSetKey(KEY_ENTER, 1);
+            if (records) phase = 4;
+        } else if (phase == 4) {
+            if (Down()) FakeSetKey(KEY_ESCAPE, 1);
+            if (pause) phase = 5;
+        } else if (phase == 5) {
+            if (Down()) FakeSetKey(KEY_ESCAPE, 1);
+            if (!pause) phase = 6;
+        }
+    }
+    static void Hook(long long t, void* self) { static_cast<Watcher*>(self)->Apply(t); }
+};
+
+TEST_F(TimeAttackPlay, YourBestWatchedFromThePauseMenuLeavesTheAttemptAsItWas) {
+    ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+    int best = StageBestMs(StageHash(1));
+    hands = Hands{};
+    hands.holdRight = true;
+    ASSERT_EQ(GameFramePass(), 0);  // a new attempt
+    ASSERT_TRUE(TimeAttack.active);
+    Watcher watcher;
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_EQ(AttemptPasses(), 20);
+    float x = PlayerState.x;
+    int timeLeft = GameState.timeLeft, lastTick = FrameClock.lastTick;
+    FakeSetTickHook(Watcher::Hook, &watcher);
+    ASSERT_EQ(GameFramePass(), 0);  // P: the menu, the records, the run, back
+    EXPECT_EQ(watcher.phase, 6);
+    EXPECT_EQ(watcher.endLine, "stage 1: clear in " + Seconds3(best) + ", as recorded");
+    EXPECT_EQ(GameState.scene, SCENE_PLAY);
+    EXPECT_TRUE(TimeAttack.active);
+    EXPECT_EQ(ReplayStatus(nullptr), REPLAY_OFF);
+    // The pass after the resume is the attempt's 21st, one ordinary step on.
+    EXPECT_EQ(AttemptPasses(), 21);
+    EXPECT_NEAR(PlayerState.x, x, 20.0f) << "the player is not where the pause left them";
+    EXPECT_GE(GameState.timeLeft, timeLeft - 1);
+    EXPECT_LT(FrameClock.lastTick - lastTick, 100);
+    FakeSetTickHook(nullptr, nullptr);
+}
+
+}  // namespace
