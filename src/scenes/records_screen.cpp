@@ -83,7 +83,7 @@ void Watch(int kind, int stage, int difficulty) {
     }
     screen.note[0] = 0;
     screen.watched = 1;
-    if (WatchRun(&watchedRun, ScreenSound(), 1) < 0) screen.note[0] = 0;
+    WatchRun(&watchedRun, ScreenSound(), 1);  // a window closed there ends this screen's loop next
     ShowMouseCursor(1);
     ResetMenuInput();
 }
