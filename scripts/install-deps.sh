@@ -9,8 +9,10 @@ set -euo pipefail
 packages=(
   # the build
   g++ cmake make pkg-config
-  # the SDL2 family the game is written on, and fontconfig to find its faces
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
+  # the SDL2 family the game is written on, fontconfig to find its faces,
+  # and libpng, which decodes the pictures (SDL_image only writes the
+  # tests' and tools' PNG files)
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev
   # a Japanese gothic face for the texts (fontconfig substitutes it for the
   # faces the game asks for)
   fonts-ipafont-gothic fonts-ipaexfont-gothic
@@ -47,11 +49,12 @@ fi
 
 # ---- the game in a browser: web.sh and scripts/check-40-web.sh ----
 # Emscripten compiles the game for the page (its emcc needs node-acorn);
-# fontTools cuts the page's font from the IPA gothic face. The browser
+# fontTools cuts the page's font from the IPA gothic face; lame makes the
+# page's MP3 copies of the sounds (the WAVs stay the desktop's). The browser
 # tests drive Debian's Chromium through puppeteer-core from npm, so they
 # need node and npm (a Node.js already installed is kept as it is).
 if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then
-  packages+=(emscripten node-acorn python3 python3-fonttools fonts-ipafont-gothic)
+  packages+=(emscripten node-acorn python3 python3-fonttools fonts-ipafont-gothic lame)
   command -v node > /dev/null 2>&1 || packages+=(nodejs)
   command -v npm > /dev/null 2>&1 || packages+=(npm)
   if [ "${1:-}" = "--test" ]; then packages+=(chromium); fi

@@ -1,10 +1,16 @@
-// Benchmarks of the game's page in headless Chromium, on the local server:
-//  1. navigation to the first title frame, median of several fresh loads:
-//     the page's own time, without the time the start-up question waited
-//     for its answer (the driver's click takes a while on a loaded machine);
-//  2. main-thread time per pass in play (the game's own work between two
-//     presentations, and every main-thread task of the page);
-//  3. the page's total transfer size, file by file.
+// Benchmarks of the game's page in headless Chromium, on the local server,
+// first as it is and then through Chromium's network emulation of a home
+// connection (10 Mbit/s down, 40 ms latency):
+//  1. start-up, median of several fresh loads (an empty cache each): when
+//     the question shows after navigation, when the title shows after the
+//     answer, and navigation to the first title frame without the time the
+//     question waited for its answer (the driver's click takes a while on
+//     a loaded machine);
+//  2. bytes: those of the requests made before the first title frame
+//     (each counted whole), and in all once every sound has arrived, file
+//     by file;
+//  3. main-thread time per pass in play (the game's own work between two
+//     presentations, and every main-thread task of the page), unthrottled.
 // Usage: node bench/web/run.mjs [--loads N] [--play-seconds S]
 // Needs the page built (./web.sh --build) and tests/web's packages (npm ci).
 import os from 'node:os';
@@ -18,6 +24,9 @@ const option = (name, fallback) => {
 const LOADS = option('--loads', 7);
 const PLAY_SECONDS = option('--play-seconds', 10);
 
+// A home connection: 10 Mbit/s down, 40 ms latency, upload not in the way.
+const HOME = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 100e6 / 8 };
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 async function freshPage(browser) {
@@ -26,11 +35,12 @@ async function freshPage(browser) {
   return { context, page };
 }
 
-async function startUp(browser, url) {
+async function startUp(browser, url, network) {
   const { context, page } = await freshPage(browser);
   const sizes = new Map();
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
+  if (network) await cdp.send('Network.emulateNetworkConditions', network);
   const urls = new Map();
   cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
   cdp.on('Network.loadingFinished', (e) => sizes.set(urls.get(e.requestId), e.encodedDataLength));
@@ -38,9 +48,27 @@ async function startUp(browser, url) {
   await page.waitForSelector('.dialog button', { timeout: 30000, polling: 5 });
   await page.click('.dialog button');
   await page.waitForFunction(() => Module.page.stats.firstPictureAt > 0, { timeout: 30000, polling: 5 });
-  const s = await page.evaluate(() => Module.page.stats);
+  // Every sound in: the page has fetched and decoded all the game loaded.
+  await page.waitForFunction(() => Module.page.stats.soundsReady === Object.keys(Module.soundFiles).length,
+    { timeout: 60000, polling: 20 });
+  const s = await page.evaluate(() => {
+    const stats = Module.page.stats;
+    // Resource timing, on the page's own clock: a request that started
+    // before the first title frame counts whole.
+    const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
+    let beforeTitle = 0;
+    for (const e of entries) if (e.startTime < stats.firstPictureAt) beforeTitle += e.transferSize;
+    return { ...stats, beforeTitle };
+  });
   await context.close();
-  return { askedAt: s.askedAt, titleAt: s.firstPictureAt - (s.answeredAt - s.askedAt), afterAnswer: s.firstPictureAt - s.answeredAt, sizes };
+  return {
+    askedAt: s.askedAt,
+    titleAt: s.firstPictureAt - (s.answeredAt - s.askedAt),
+    afterAnswer: s.firstPictureAt - s.answeredAt,
+    soundsAfterTitle: s.lastSoundAt - s.firstPictureAt,
+    beforeTitle: s.beforeTitle,
+    sizes,
+  };
 }
 
 async function play(browser, url) {
@@ -73,32 +101,56 @@ async function play(browser, url) {
   };
 }
 
+const row = (figure, measured, target, met) =>
+  console.log(`| ${figure} | ${measured} | ${target} | ${met === null ? '' : met ? 'met' : '**MISSED**'} |`);
+const ms = (x) => `${x.toFixed(0)} ms`;
+const kB = (x) => `${(x / 1e3).toFixed(0)} kB`;
+const runs = (xs) => `runs ${xs.map((x) => x.toFixed(0)).join(', ')}`;
+
+// One block of rows for a network: `goals` true gives the issue's targets
+// their verdicts, else the figures are for reference beside them.
+function report(name, url, loads, goals) {
+  const pick = (key) => loads.map((l) => l[key]);
+  const asked = median(pick('askedAt'));
+  const after = median(pick('afterAnswer'));
+  const before = median(pick('beforeTitle'));
+  const sizes = [...loads[0].sizes].filter(([u]) => u && u.startsWith(url))
+    .map(([u, n]) => [u.slice(url.length) || 'index.html', n]).sort((a, b) => b[1] - a[1]);
+  const total = sizes.reduce((sum, [, n]) => sum + n, 0);
+  const verdict = (met) => (goals ? met : null);
+  row(`${name}: the question shows after navigation (median of ${loads.length})`,
+    `${ms(asked)} (${runs(pick('askedAt'))})`, '< 1000 ms', verdict(asked < 1000));
+  row(`${name}: the title shows after the answer`, `${ms(after)} (${runs(pick('afterAnswer'))})`, '< 300 ms',
+    verdict(after < 300));
+  row(`${name}: navigation to the first title frame, the question's wait taken off`,
+    `${ms(median(pick('titleAt')))} (${runs(pick('titleAt'))})`, goals ? '(for reference)' : '< 1000 ms',
+    goals ? null : median(pick('titleAt')) < 1000);
+  row(`${name}: every sound in, after the first title frame`, `${ms(median(pick('soundsAfterTitle')))}`,
+    '(for reference)', null);
+  row(`${name}: sent before the first title frame`, `${kB(before)} (${runs(pick('beforeTitle').map((b) => b / 1e3))} kB)`,
+    '< 600 kB', verdict(before < 600e3));
+  row(`${name}: sent in all`, `${(total / 1e6).toFixed(2)} MB: ${sizes.map(([n, b]) => `${n} ${kB(b)}`).join(', ')}`,
+    '< 1.5 MB', verdict(total < 1.5e6));
+}
+
 const loadBefore = os.loadavg().map((x) => x.toFixed(2)).join(' ');
 const server = await serve();
 const browser = await launch();
 try {
-  const loads = [];
-  for (let i = 0; i < LOADS; ++i) loads.push(await startUp(browser, server.url));
+  const local = [];
+  for (let i = 0; i < LOADS; ++i) local.push(await startUp(browser, server.url, null));
+  const home = [];
+  for (let i = 0; i < LOADS; ++i) home.push(await startUp(browser, server.url, HOME));
   const p = await play(browser, server.url);
-  const sizes = [...loads[0].sizes].filter(([u]) => u && u.startsWith(server.url))
-    .map(([u, n]) => [u.slice(server.url.length) || 'index.html', n]).sort((a, b) => b[1] - a[1]);
-  const total = sizes.reduce((sum, [, n]) => sum + n, 0);
-  const titles = loads.map((l) => l.titleAt);
-  const asked = loads.map((l) => l.askedAt);
-  const afterAnswer = loads.map((l) => l.afterAnswer);
-  const row = (figure, measured, target, met) => console.log(`| ${figure} | ${measured} | ${target} | ${met ? 'met' : '**MISSED**'} |`);
   console.log(`Machine: ${os.cpus().length} cores; load average before the run ${loadBefore}; ${new Date().toISOString()}\n`);
   console.log('| Figure | Measured | Target | Verdict |');
   console.log('|---|---|---|---|');
-  row(`Navigation to the first title frame, local server, the question's wait taken off (median of ${LOADS})`,
-    `${median(titles).toFixed(0)} ms (question shown at ${median(asked).toFixed(0)} ms, title ${median(afterAnswer).toFixed(0)} ms after the answer; runs ${titles.map((t) => t.toFixed(0)).join(', ')})`,
-    '< 1000 ms', median(titles) < 1000);
+  report('10 Mbit/s, 40 ms', server.url, home, true);
+  report('Local server', server.url, local, false);
   row(`Main-thread time per pass in play, the game's own work (${p.passes} passes in ${p.seconds.toFixed(1)} s)`,
     `${p.gameMs.toFixed(2)} ms`, '< 2 ms', p.gameMs < 2);
   row('Main-thread time per pass in play, every task of the page (drawing, compositing, events)',
-    `${p.taskMs.toFixed(2)} ms`, '(for reference)', true);
-  row('Total transfer size', `${(total / 1e6).toFixed(2)} MB: ${sizes.map(([n, b]) => `${n} ${(b / 1e3).toFixed(0)} kB`).join(', ')}`,
-    '< 6 MB', total < 6e6);
+    `${p.taskMs.toFixed(2)} ms`, '(for reference)', null);
 } finally {
   await browser.close();
   await server.close();

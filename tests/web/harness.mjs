@@ -15,13 +15,14 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.ttf': 'font/ttf', '.txt': 'text/plain; charset=utf-8',
-  '.png': 'image/png',
+  '.png': 'image/png', '.mp3': 'audio/mpeg', '.woff': 'font/woff', '.gz': 'application/gzip',
 };
 
 // Serves the page's folder, and the repository's media/ under /repo-media/
 // so a test can compare the canvas with a picture. `alter(name, bytes)`
-// may change a file on its way out.
-export async function serve({ alter } = {}) {
+// may change a file on its way out (throwing, the server answers 404), and
+// `headers(name)` may give it headers of its own.
+export async function serve({ alter, headers } = {}) {
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://x');
     let name = decodeURIComponent(url.pathname);
@@ -32,7 +33,8 @@ export async function serve({ alter } = {}) {
     try {
       let bytes = await readFile(file);
       if (alter) bytes = alter(name, bytes);
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        ...(headers ? headers(name) : {}) });
       res.end(bytes);
     } catch (e) {
       res.writeHead(404);

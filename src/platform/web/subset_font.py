@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Cuts a font down to the characters the game can draw.
+"""Cuts a font down to the characters the game can draw, as WOFF.
 
 Usage: subset_font.py FONT OUT SOURCE...
 
@@ -25,6 +25,9 @@ def main(argv):
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
+    # WOFF: the same face zlib-compressed, which every browser reads; it is
+    # on the way to the title.
+    options.flavor = "woff"
     try:
         loaded = subset.load_font(font, options)
     except OSError as e:

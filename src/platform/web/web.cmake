@@ -1,8 +1,10 @@
 # The game in a browser: the game library and the browser platform,
 # compiled with Emscripten into a folder of static files (TOVAK_WEB_OUT):
-# index.html, index.js, index.wasm, index.data (media/, MapData/, runs/),
-# the font subset and its licence. Included by CMakeLists.txt instead of
-# the native build when the compiler is Emscripten.
+# index.html, index.js, index.wasm and its gzipped copy, index.data (what
+# the title needs: the pictures of media/, MapData/, runs/), the font
+# subset and its licence, and media/*.mp3, the sounds, which the page
+# fetches once the title shows. Included by CMakeLists.txt instead of the
+# native build when the compiler is Emscripten.
 
 set(TOVAK_WEB_OUT "${PROJECT_SOURCE_DIR}/build-web" CACHE PATH "Folder of the page's static files")
 set(WEB_DIR "${PROJECT_SOURCE_DIR}/src/platform/web")
@@ -29,12 +31,23 @@ add_library(tovak_platform_web STATIC ${WEB_PLATFORM_SOURCES} ${INPUT_LAYER_SOUR
             src/platform/common/platform_files.cpp src/platform/common/file_checks.cpp)
 target_include_directories(tovak_platform_web PUBLIC src)
 
+# The sounds as MP3, made here from the WAVs by Debian's lame, with the list
+# the page checks them against (sizes, checksums, samples for the loop).
+find_program(TOVAK_LAME lame REQUIRED)
+file(GLOB WEB_SOUND_WAVS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/media/*.wav)
+set(WEB_SOUND_LIST "${CMAKE_CURRENT_BINARY_DIR}/web_sounds.js")
+set(WEB_SOUND_MP3S "")
+foreach(wav IN LISTS WEB_SOUND_WAVS)
+  get_filename_component(name "${wav}" NAME_WE)
+  list(APPEND WEB_SOUND_MP3S "${TOVAK_WEB_OUT}/media/${name}.mp3")
+endforeach()
+
 add_executable(tovak-action-web src/app/main.cpp)
 target_link_libraries(tovak-action-web PRIVATE tovak_game tovak_platform_web)
 target_compile_definitions(tovak-action-web PRIVATE TOVAK_VERSION="${PROJECT_VERSION}")
 set_target_properties(tovak-action-web PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${TOVAK_WEB_OUT}"
-  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/shell.html")
+  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/shell.html;${WEB_SOUND_LIST}")
 target_link_options(tovak-action-web PRIVATE
   -O2
   # The title's own loop and the wait in FlipScreen block as they do
@@ -47,7 +60,10 @@ target_link_options(tovak-action-web PRIVATE
   # Debian's emcc cannot run its HTML minifier; the page is small anyway.
   "SHELL:-s MINIFY_HTML=0"
   "SHELL:--pre-js ${WEB_DIR}/web_page.js"
+  "SHELL:--pre-js ${WEB_SOUND_LIST}"
   "SHELL:--shell-file ${WEB_DIR}/shell.html"
+  # The WAVs stay out: the page has its MP3 copies, fetched after the title.
+  "SHELL:--exclude-file *.wav"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/media@/media"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/MapData@/MapData"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/runs@/runs")
@@ -62,10 +78,28 @@ endif()
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS
   src/app/*.cpp src/core/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html)
 add_custom_command(
-  OUTPUT "${TOVAK_WEB_OUT}/tovak-gothic.ttf" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
-  COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/subset_font.py" "${TOVAK_WEB_FONT}" "${TOVAK_WEB_OUT}/tovak-gothic.ttf" ${FONT_TEXT_SOURCES}
+  OUTPUT "${TOVAK_WEB_OUT}/tovak-gothic.woff" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
+  COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/subset_font.py" "${TOVAK_WEB_FONT}" "${TOVAK_WEB_OUT}/tovak-gothic.woff" ${FONT_TEXT_SOURCES}
   COMMAND ${CMAKE_COMMAND} -E copy "${TOVAK_WEB_FONT_LICENCE}" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
   DEPENDS ${FONT_TEXT_SOURCES} "${WEB_DIR}/subset_font.py"
   COMMENT "Cutting the page's font to the characters the game draws")
-add_custom_target(tovak-web-font ALL DEPENDS "${TOVAK_WEB_OUT}/tovak-gothic.ttf")
+add_custom_target(tovak-web-font ALL DEPENDS "${TOVAK_WEB_OUT}/tovak-gothic.woff")
 add_dependencies(tovak-action-web tovak-web-font)
+
+# The code gzipped beside it: a plain static server sends files as they
+# are, and the page inflates this one itself (web_page.js), for some
+# 100 kB less on the way to the title.
+add_custom_command(TARGET tovak-action-web POST_BUILD
+  COMMAND "${TOVAK_PYTHON3}" -c
+          "import gzip, sys; open(sys.argv[2], 'wb').write(gzip.compress(open(sys.argv[1], 'rb').read(), 9, mtime=0))"
+          "${TOVAK_WEB_OUT}/index.wasm" "${TOVAK_WEB_OUT}/index.wasm.gz"
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT ${WEB_SOUND_MP3S} "${WEB_SOUND_LIST}"
+  COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/encode_sounds.py" "${TOVAK_LAME}" "${TOVAK_WEB_OUT}/media" "${WEB_SOUND_LIST}"
+          media ${WEB_SOUND_WAVS}
+  DEPENDS ${WEB_SOUND_WAVS} "${WEB_DIR}/encode_sounds.py"
+  COMMENT "Making the page's MP3 copies of the sounds")
+add_custom_target(tovak-web-sounds ALL DEPENDS ${WEB_SOUND_MP3S} "${WEB_SOUND_LIST}")
+add_dependencies(tovak-action-web tovak-web-sounds)

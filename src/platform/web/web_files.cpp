@@ -1,6 +1,7 @@
-// Files in the browser: media/ and MapData/ are packed with the page and
-// mounted at the root of the in-memory file system, so the game's paths
-// work unchanged. The path rules, the error line and the text file reader
+// Files in the browser: the pictures of media/, MapData/ and runs/ are
+// packed with the page and mounted at the root of the in-memory file
+// system, so the game's paths work unchanged (the sounds are fetched by the
+// page: web_sound.cpp). The path rules, the error line and the text file reader
 // are the native game's own (platform/common/platform_files.cpp).
 #include "platform/platform.h"
 #include "platform/web/web_internal.h"

@@ -12,7 +12,6 @@ const int BACK_SCREEN_HEIGHT = 600;
 // web_checks.cpp: the same refusals as the native game, before the
 // browser is handed the bytes.
 bool WebPngChunksWhole(const std::string& bytes, char* why, int whySize);
-bool WebWavUsable(const std::string& bytes, char* why, int whySize);
 
 // web_video.cpp
 int WebStarted(void);

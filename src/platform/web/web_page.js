@@ -88,7 +88,7 @@ Module.page = (function () {
   let drawnSinceFlip = false;
   let resumedAt = 0;
   const stats = { flips: 0, pumps: 0, firstPictureAt: 0, busyMs: 0, askedAt: 0, answeredAt: 0, startedAt: 0,
-    pauseRequests: 0, pausesTaken: 0 };
+    pauseRequests: 0, pausesTaken: 0, soundsReady: 0, lastSoundAt: 0 };
 
   // ---- audio ----
 
@@ -111,22 +111,110 @@ Module.page = (function () {
     if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
   }
 
-  // Decoding runs in the background, so start-up does not wait for the
-  // music; the bytes were already checked the way the native game checks
-  // them. A play asked for before its sound is ready starts when it is.
-  function decodeSound(bytes, voices, path) {
-    const s = { buffer: null, voices: new Array(voices).fill(null), pending: [], volume: 1, gain: null };
-    sounds.push(s);
+  // The sounds come after the title: the page fetches the build's MP3
+  // copies (Module.soundFiles lists them) once the title is on the screen,
+  // so the title waits for none of them. A handle is given at once; a play
+  // asked for before its sound is ready starts when it is.
+  function loadSound(path, voices) {
+    const file = Module.soundFiles && Module.soundFiles[path];
+    if (!file) return -1;
+    sounds.push({ id: sounds.length, file: file, requested: false, buffer: null,
+      voices: new Array(voices).fill(null), pending: [], volume: 1, gain: null });
+    fetchSounds();
+    return sounds.length - 1;
+  }
+
+  // Two at a time, a sound the game wants to play first, then in the
+  // game's order: the title's call is not kept behind the music.
+  const FETCHES_AT_ONCE = 2;
+  let soundsReleased = false;
+  let fetching = 0;
+
+  function releaseSounds() {
+    soundsReleased = true;
+    fetchSounds();
+  }
+
+  function fetchSounds() {
+    if (!soundsReleased || halted) return;
     if (!audio) audio = makeAudio();
-    if (audio) {
-      audio.decodeAudioData(bytes.buffer).then((buffer) => {
+    if (!audio) return;
+    while (fetching < FETCHES_AT_ONCE) {
+      const waiting = sounds.filter((w) => !w.requested);
+      if (!waiting.length) return;
+      const s = waiting.find((w) => w.pending.length) || waiting[0];
+      s.requested = true;
+      fetching++;
+      arrive(s).then((buffer) => {
         s.buffer = buffer;
-        s.pending.splice(0).forEach((loop) => playSound(sounds.indexOf(s), loop));
-      }, () => {
-        halt('tovak-action: ' + path + ': not a WAV sound that can be decoded (the browser refused it)');
+        stats.soundsReady++;
+        stats.lastSoundAt = performance.now();
+        s.pending.splice(0).forEach((loop) => playSound(s.id, loop));
+      }, (why) => {
+        halt('tovak-action: ' + s.file.file + ': ' + why);
+      }).then(() => {
+        fetching--;
+        fetchSounds();
       });
     }
-    return sounds.length - 1;
+  }
+
+  // The sound's samples, or a rejection with what was wrong with its file:
+  // it must arrive whole, as the build made it, and decode.
+  async function arrive(s) {
+    const f = s.file;
+    let bytes;
+    try {
+      const response = await fetch(f.file);
+      if (!response.ok) throw response.status === 404 ? 'file not found' : 'the server answered ' + response.status;
+      bytes = new Uint8Array(await response.arrayBuffer());
+    } catch (e) {
+      throw typeof e === 'string' ? e : 'cannot be fetched (' + e.message + ')';
+    }
+    if (bytes.length < f.bytes) throw 'file is cut short (' + bytes.length + ' of its ' + f.bytes + ' bytes arrived)';
+    if (bytes.length > f.bytes) throw 'file is damaged (' + bytes.length + ' bytes where the build made ' + f.bytes + ')';
+    if (crc32(bytes) !== f.crc32) throw 'file is damaged (its CRC-32 is not the one the build recorded)';
+    let decoded;
+    try {
+      decoded = await audio.decodeAudioData(bytes.buffer);
+    } catch (e) {
+      throw 'not an MP3 sound that can be decoded (the browser refused it)';
+    }
+    return trimmed(decoded, f);
+  }
+
+  // The WAV's own samples out of the decoded stream. A decoder gives the
+  // encoder's and its own delay first and the last frame's padding after
+  // (the build wrote no tag that would let it cut them): cut off, the sound
+  // starts at once and a loop goes from its last sample to its first. A
+  // decoder that gave less than the whole stream cut from the start. At
+  // another rate than the file's, the browser has resampled it.
+  function trimmed(decoded, f) {
+    const scale = decoded.sampleRate / f.rate;
+    const length = Math.round(f.samples * scale);
+    if (decoded.length < length) {
+      throw 'not an MP3 sound that can be decoded (' + decoded.length + ' samples, fewer than the ' + length +
+        ' the build made)';
+    }
+    const cutByDecoder = Math.round(f.stream * scale) - decoded.length;
+    const skip = Math.max(0, Math.min(Math.round(f.delay * scale) - cutByDecoder, decoded.length - length));
+    const out = audio.createBuffer(decoded.numberOfChannels, length, decoded.sampleRate);
+    for (let c = 0; c < decoded.numberOfChannels; ++c) {
+      out.copyToChannel(decoded.getChannelData(c).subarray(skip, skip + length), c);
+    }
+    return out;
+  }
+
+  const CRC_TABLE = new Int32Array(256).map((_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c;
+  });
+
+  function crc32(bytes) {
+    let c = -1;
+    for (let i = 0; i < bytes.length; ++i) c = CRC_TABLE[(c ^ bytes[i]) & 0xFF] ^ (c >>> 8);
+    return (c ^ -1) >>> 0;
   }
 
   function silence(voice) {
@@ -462,7 +550,11 @@ Module.page = (function () {
     const t = performance.now();
     stats.flips++;
     if (resumedAt) stats.busyMs += t - resumedAt;
-    if (drawnSinceFlip && !stats.firstPictureAt) stats.firstPictureAt = t;
+    if (drawnSinceFlip && !stats.firstPictureAt) {
+      stats.firstPictureAt = t;
+      // The sounds' downloads start once this frame is on the screen.
+      requestAnimationFrame(releaseSounds);
+    }
     if (drawnSinceFlip || backChanged) present();
     drawnSinceFlip = false;
     let restarted = false;
@@ -706,9 +798,11 @@ Module.page = (function () {
 
   // ---- the page ----
 
-  // An error that comes after start-up (a sound the browser cannot
-  // decode): shown like a start-up error, and the game stops there.
+  // An error that comes after start-up (a sound that does not arrive whole
+  // or cannot be decoded): shown like a start-up error, and the game stops
+  // there. The first such line is the one that stays.
   function halt(line) {
+    if (halted) return;
     halted = true;
     Module.printErr(line);
   }
@@ -742,7 +836,7 @@ Module.page = (function () {
 
   return {
     ask, start, flip, clear, now, pump, decodePicture, drawCell, drawCellTranslucent, fillBox, drawText,
-    decodeSound, playSound, stopSound, setSoundVolume, showError, stats, setScaling, readMouse, showCursor,
+    loadSound, playSound, stopSound, setSoundVolume, showError, stats, setScaling, readMouse, showCursor,
     keepPicture, drawKept, takePauseRequest,
   };
 })();
@@ -756,7 +850,7 @@ Module.printErr = (text) => {
 Module.canvas = document.getElementById('screen');
 // The packed face must be ready before the first line of text is drawn;
 // it loads beside the game's data, not after it.
-Module.fontLoad = new FontFace('TovakGothic', 'url(tovak-gothic.ttf)').load();
+Module.fontLoad = new FontFace('TovakGothic', 'url(tovak-gothic.woff)').load();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   addRunDependency('tovak-font');
@@ -764,9 +858,34 @@ Module.preRun.push(() => {
     document.fonts.add(f);
     removeRunDependency('tovak-font');
   }, () => {
-    Module.printErr('tovak-action: tovak-gothic.ttf: the page cannot load its font');
+    Module.printErr('tovak-action: tovak-gothic.woff: the page cannot load its font');
   });
 });
+
+// The game's code comes gzipped (index.wasm.gz, some 40 % of index.wasm):
+// a plain static server sends it as it is and the page inflates it. A
+// browser without DecompressionStream, or a page without the copy, takes
+// index.wasm. The page's head has already asked for the copy.
+Module.instantiateWasm = function (imports, receive) {
+  const bytesOf = (name, request) => (request || fetch(name)).then((response) => {
+    if (!response.ok) throw new Error(name + ': the server answered ' + response.status);
+    return response.arrayBuffer();
+  });
+  const inflated = () => bytesOf('index.wasm.gz', Module.codeRequest).then((buffer) => {
+    const b = new Uint8Array(buffer, 0, Math.min(2, buffer.byteLength));
+    // A server that sends .gz files gzip-encoded has had the browser inflate it.
+    if (b[0] !== 0x1F || b[1] !== 0x8B) return buffer;
+    return new Response(new Blob([buffer]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  });
+  const code = typeof DecompressionStream === 'function'
+    ? inflated().catch(() => bytesOf('index.wasm')) : bytesOf('index.wasm');
+  code.then((bytes) => WebAssembly.instantiate(bytes, imports)).then((result) => {
+    receive(result.instance, result.module);
+  }, (e) => {
+    Module.printErr('tovak-action: index.wasm: the page cannot load the game\'s code (' + e.message + ')');
+  });
+  return {};
+};
 
 // Recorded runs: a run file chosen under the canvas is shown by a fresh
 // start of the page with --replay, as the desktop game's command line

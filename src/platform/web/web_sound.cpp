@@ -1,9 +1,11 @@
 // Sounds through Web Audio: each handle owns its voices; a play takes a
-// free voice or cuts the oldest, as in the native game. Before the page
-// may start audio (no answer yet) the plays wait in the page's audio context;
-// without Web Audio every sound operation succeeds silently.
+// free voice or cuts the oldest, as in the native game. The page plays MP3
+// copies of the game's WAVs, fetched once the title shows: a handle is
+// given at once, and a play asked for before its sound has arrived starts
+// when it does. Before the page may start audio (no answer yet) the plays
+// wait in the page's audio context; without Web Audio every sound operation
+// succeeds silently.
 #include <emscripten.h>
-#include <string>
 
 #include "platform/platform.h"
 #include "platform/web/web_internal.h"
@@ -16,10 +18,11 @@ const int MAX_VOICES = 16;
 
 int soundCount;
 
-// The page's sound number; the browser decodes it in the background and
-// stops the game with an error line if it cannot.
-EM_JS(int, JsDecodeSound, (const char* bytes, int length, int voices, const char* path), {
-    return Module.page.decodeSound(HEAPU8.slice(bytes, bytes + length), voices, UTF8ToString(path));
+// The page's sound number, or -1 when the build made no copy of the file.
+// A copy that does not arrive whole or cannot be decoded stops the game
+// with its error line when that is known.
+EM_JS(int, JsLoadSound, (const char* path, int voices), {
+    return Module.page.loadSound(UTF8ToString(path), voices);
 });
 
 EM_JS(void, JsPlaySound, (int sound, int loop), { Module.page.playSound(sound, loop); });
@@ -31,23 +34,15 @@ EM_JS(void, JsSetSoundVolume, (int sound, int percent), { Module.page.setSoundVo
 }  // namespace
 
 int LoadSound(const char* file, int voices, int) {
-    std::string bytes;
-    if (!ReadWholeFile(file, &bytes)) return -1;
     char path[1200];
     ResolveGamePath(file, path, sizeof path);
-    char why[200];
-    if (!WebWavUsable(bytes, why, sizeof why)) {
-        SetPlatformError("%s: %s", path, why);
-        return -1;
-    }
     if (soundCount >= MAX_SOUNDS) {
         SetPlatformError("%s: too many sounds (at most %d)", file, MAX_SOUNDS);
         return -1;
     }
     int n = voices < 1 ? DEFAULT_VOICES : (voices > MAX_VOICES ? MAX_VOICES : voices);
-    int sound = JsDecodeSound(bytes.data(), static_cast<int>(bytes.size()), n, path);
-    if (sound != soundCount) {
-        SetPlatformError("%s: not a WAV sound that can be decoded (the browser refused it)", path);
+    if (JsLoadSound(path, n) != soundCount) {
+        SetPlatformError("%s: file not found", path);
         return -1;
     }
     return soundCount++;
