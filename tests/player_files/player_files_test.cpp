@@ -346,8 +346,9 @@ TEST_F(PlayerFilesTest, RecordsSavedUnderKillsLoseNothingRecordedBefore) {
             ASSERT_LE(now.stages[s].timeMs, was.timeMs) << "kill " << k << " (seed " << seed << ")";
             betterings += now.stages[s].timeMs < was.timeMs;
         }
-        for (int d = 0; d < RECORD_DIFFICULTIES; ++d)
+        for (int d = 0; d < RECORD_DIFFICULTIES; ++d) {
             if (seen.gameMs[d]) ASSERT_TRUE(now.gameMs[d] && now.gameMs[d] <= seen.gameMs[d]) << "kill " << k;
+        }
         seen = now;
     }
     EXPECT_GT(betterings, 0) << "the children saved nothing to check";
