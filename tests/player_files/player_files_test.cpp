@@ -347,7 +347,9 @@ TEST_F(PlayerFilesTest, RecordsSavedUnderKillsLoseNothingRecordedBefore) {
             betterings += now.stages[s].timeMs < was.timeMs;
         }
         for (int d = 0; d < RECORD_DIFFICULTIES; ++d) {
-            if (seen.gameMs[d]) ASSERT_TRUE(now.gameMs[d] && now.gameMs[d] <= seen.gameMs[d]) << "kill " << k;
+            if (seen.gameMs[d]) {
+                ASSERT_TRUE(now.gameMs[d] && now.gameMs[d] <= seen.gameMs[d]) << "kill " << k;
+            }
         }
         seen = now;
     }
