@@ -131,12 +131,15 @@ run noalloc "$B/noalloc/bench_noalloc" || true
 # 3. Start-up in a real window, four ways taking turns run by run: the
 # software renderer; the renderer SDL picks itself; the software renderer
 # without SDL's probe for an accelerated window surface; and that with no
-# sound device, which shows what the mixer's loads cost.
+# sound device, which shows what the mixer's loads cost. The floor takes
+# its turn with them: a program that links SDL alone, opens the same
+# window and presents one cleared frame.
 run startup "$B/startup/bench_startup" --runs "$STARTUP_RUNS" \
     --variant software SDL_RENDER_DRIVER=software \
     --variant default - \
     --variant noprobe SDL_RENDER_DRIVER=software,SDL_FRAMEBUFFER_ACCELERATION=0 \
-    --variant silent SDL_RENDER_DRIVER=software,SDL_FRAMEBUFFER_ACCELERATION=0,SDL_AUDIODRIVER=none || true
+    --variant silent SDL_RENDER_DRIVER=software,SDL_FRAMEBUFFER_ACCELERATION=0,SDL_AUDIODRIVER=none \
+    --variant floor SDL_RENDER_DRIVER=software --program "$B/startup/startup_floor" || true
 
 # 4. Pacing and CPU in a real window: the platform's loop (bench_pacing)
 # and the real game played by a script.
@@ -168,6 +171,7 @@ SD_MED=$(result startup startup_median_ms.default); SD_REND=$(result startup sta
 SD_DOM=$(result startup startup_dominant.default)
 SN_MED=$(result startup startup_median_ms.noprobe); SN_DOM=$(result startup startup_dominant.noprobe)
 SS_MED=$(result startup startup_median_ms.silent); SS_DOM=$(result startup startup_dominant.silent)
+SF_MED=$(result startup startup_median_ms.floor)
 P_RATE=$(result play play_passes_per_s); P_P99=$(result play play_p99_ms); P_CPU=$(result play play_cpu_percent)
 P_MAIN=$(result play play_main_thread_cpu_percent); PN_CPU=$(result play_noprobe play_cpu_percent)
 PN_RATE=$(result play_noprobe play_passes_per_s); PN_P99=$(result play_noprobe play_p99_ms)
@@ -196,10 +200,11 @@ STAGE_NOTE="a 200 s stage in $(awk -v r="$SIM_RATE" 'BEGIN { if (r > 0) printf "
 IN_PROCESS=$(result logic play_passes_per_s)
 echo "| 2 | Simulated passes per second ($SIM_HOW) | $(fmt "$SIM_RATE" '%.0f') /s ($STAGE_NOTE; in-process loop in bench_logic: $(fmt "$IN_PROCESS" '%.0f') /s) | > 100,000 /s | $(verdict "$SIM_RATE" '>' 100000) |"
 echo "| 2 | Allocations in the frame path (UpdateWorld, RunPlayScene with and without time attack's ghost, scripted GameFramePass loop) | $(fmt "$ALLOC" '%d') (stage loads: $(fmt "$LOADS" '%d'), one FILE buffer each: $(fmt "$LOADALLOC" '%d')) | 0 | $(verdict "$ALLOC" '<=' 0) |"
-echo "| 3 | Start-up to first title frame presented, software renderer (median of $STARTUP_RUNS) | $(fmt "$S_MED" '%.0f') ms; largest: $S_DOM | < 200 ms | $(verdict "$S_MED" '<' 200) |"
+echo "| 3 | Start-up to first title frame presented, software renderer (median of $STARTUP_RUNS) | $(fmt "$S_MED" '%.0f') ms (the floor in the same runs: $(fmt "$SF_MED" '%.0f') ms); largest: $S_DOM | < 200 ms | $(verdict "$S_MED" '<' 200) |"
 echo "| 3 | Same, renderer SDL picks itself ($SD_REND) | $(fmt "$SD_MED" '%.0f') ms; largest: $SD_DOM | < 200 ms | $(verdict "$SD_MED" '<' 200) |"
 echo "| 3 | Same as the first, without SDL's accelerated-surface probe (SDL_FRAMEBUFFER_ACCELERATION=0) | $(fmt "$SN_MED" '%.0f') ms; largest: $SN_DOM | < 200 ms | $(verdict "$SN_MED" '<' 200) |"
 echo "| 3 | Same, and no sound device (the mixer loads nothing) | $(fmt "$SS_MED" '%.0f') ms; largest: $SS_DOM | < 200 ms | $(verdict "$SS_MED" '<' 200) |"
+echo "| 3 | The floor, taking turns with the start-ups above: a program linking SDL alone that opens the same window with the software renderer and presents one cleared frame | $(fmt "$SF_MED" '%.0f') ms | — | n/a |"
 echo "| 4 | Passes per second, bench_pacing, Xvfb, software renderer, ${PACE_SECONDS} s | $(fmt "$PACE_RATE" '%.2f') | 30.0 ± 0.3 | $(in_range "$PACE_RATE" 29.7 30.3) |"
 echo "| 4 | p99 pass interval, bench_pacing | $(fmt "$PACE_P99" '%.2f') ms | 33.3 ± 3 ms | $(in_range "$PACE_P99" 30.3 36.3) |"
 echo "| 4 | CPU per second, bench_pacing | $(fmt "$PACE_CPU" '%.1f') % of one core | < 15 % | $(verdict "$PACE_CPU" '<' 15) |"

@@ -1,7 +1,7 @@
 // Start-up time: from process start to the first title frame on screen,
 // with the start-up box answered at once; and where the time goes.
 //
-//   bench_startup [--runs N] [--variant KEY VAR=VALUE,... ]...
+//   bench_startup [--runs N] [--variant KEY VAR=VALUE,... [--program PATH]]...
 //   bench_startup --child        one start-up (what the runs do)
 //
 // The runs are fresh processes started by this one, timed from just before
@@ -10,7 +10,9 @@
 // and render drivers the environment names. Each variant adds settings to
 // the environment ("-" for none); the variants take turns run by run, so
 // that drift on a shared machine hits them alike. Without --variant there
-// is one, "as-is".
+// is one, "as-is". --program makes a variant run another executable's
+// "--child" instead: startup_floor, the floor under every start-up, or
+// another build of this benchmark, to set two builds side by side.
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,11 +39,14 @@ const char* const SPAWN_TIME_VAR = "TOVAK_BENCH_SPAWNED_AT";
 
 double spawnedAt;
 double titleShownAt;
+double mainCpuAtTitle, processCpuAtTitle;
 
 // The title is the first frame with text on it: nothing earlier draws any.
 void WatchForTitle(double when) {
     if (titleShownAt == 0 && SdlTextRasterCount() > 0) {
         titleShownAt = when;
+        mainCpuAtTitle = ThreadCpuSeconds();
+        processCpuAtTitle = ProcessCpuSeconds();
         SDL_Event quit = {};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);  // the title loop ends at its next pump
@@ -69,15 +74,17 @@ int Child(const char* argv0) {
     printf("PHASE exec+libraries %.3f\n", (mainAt - spawnedAt) * 1e3);
     printf("PHASE GameStartUp %.3f\n", (startedAt - mainAt) * 1e3);
     printf("PHASE first passes %.3f\n", (titleShownAt - startedAt) * 1e3);
+    printf("PHASE cpu %.3f %.3f\n", mainCpuAtTitle * 1e3, processCpuAtTitle * 1e3);
+    // By name: builds with other buckets can be set side by side.
     for (int b = 0; b < PROBE_BUCKETS; ++b)
-        printf("PROBE %d %.3f %d\n", b, ProbeSeconds(b) * 1e3, ProbeCalls(b));
+        printf("PROBE %.3f %d %s\n", ProbeSeconds(b) * 1e3, ProbeCalls(b), PROBE_NAMES[b]);
     fflush(stdout);
     EndLibrary();
     return 0;
 }
 
 // One child run; its output lines, or empty on failure.
-std::string RunChild(const char* self) {
+std::string RunChild(const char* program) {
     int fds[2];
     if (pipe(fds) != 0) return "";
     posix_spawn_file_actions_t actions;
@@ -87,9 +94,9 @@ std::string RunChild(const char* self) {
     char when[64];
     snprintf(when, sizeof when, "%.9f", WallSeconds());
     setenv(SPAWN_TIME_VAR, when, 1);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"), nullptr};
+    char* args[] = {const_cast<char*>(program), const_cast<char*>("--child"), nullptr};
     pid_t pid;
-    int rc = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+    int rc = posix_spawn(&pid, program, &actions, nullptr, args, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     std::string out;
@@ -104,8 +111,10 @@ std::string RunChild(const char* self) {
 
 struct Run {
     double total, exec, startUp, firstPasses;
+    double mainCpu, processCpu;  // CPU time used by the title: the main thread's, every thread's
     double probe[PROBE_BUCKETS];
     int probeCalls[PROBE_BUCKETS];
+    bool probed;  // the child timed library calls (the floor does not)
 };
 
 bool ParseRun(const std::string& out, Run* r, std::string* renderer) {
@@ -118,11 +127,15 @@ bool ParseRun(const std::string& out, Run* r, std::string* renderer) {
         std::string line = out.substr(pos, end - pos);
         pos = end + 1;
         double v = 0;
-        int b = 0, c = 0;
+        int c = 0, at = 0;
         char name[64];
-        if (sscanf(line.c_str(), "PROBE %d %lf %d", &b, &v, &c) == 3 && b >= 0 && b < PROBE_BUCKETS) {
-            r->probe[b] = v;
-            r->probeCalls[b] = c;
+        if (sscanf(line.c_str(), "PROBE %lf %d %n", &v, &c, &at) == 2 && at > 0) {
+            for (int b = 0; b < PROBE_BUCKETS; ++b) {
+                if (line.compare(static_cast<size_t>(at), std::string::npos, PROBE_NAMES[b]) != 0) continue;
+                r->probe[b] = v;
+                r->probeCalls[b] = c;
+            }
+            r->probed = true;
         } else if (sscanf(line.c_str(), "renderer %63s", name) == 1) {
             *renderer = name;
         } else if (sscanf(line.c_str(), "PHASE total %lf", &v) == 1) {
@@ -133,6 +146,8 @@ bool ParseRun(const std::string& out, Run* r, std::string* renderer) {
             r->startUp = v;
         } else if (sscanf(line.c_str(), "PHASE first passes %lf", &v) == 1) {
             r->firstPasses = v;
+        } else if (sscanf(line.c_str(), "PHASE cpu %lf %lf", &v, &r->processCpu) == 2) {
+            r->mainCpu = v;
         }
     }
     return seen == 1;
@@ -150,6 +165,7 @@ struct Variant {
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<Run> runs;
     std::string renderer;
+    std::string program;  // empty: this executable
 };
 
 bool ParseVariant(const char* key, const char* settings, Variant* v) {
@@ -170,6 +186,7 @@ bool ParseVariant(const char* key, const char* settings, Variant* v) {
 // One run with the variant's settings in the environment, then the
 // environment as it was.
 bool RunVariant(const char* self, Variant* v) {
+    const char* program = v->program.empty() ? self : v->program.c_str();
     std::vector<std::pair<std::string, std::string>> saved;
     std::vector<std::string> unset;
     for (const auto& s : v->settings) {
@@ -178,7 +195,7 @@ bool RunVariant(const char* self, Variant* v) {
         else unset.push_back(s.first);
         setenv(s.first.c_str(), s.second.c_str(), 1);
     }
-    std::string out = RunChild(self);
+    std::string out = RunChild(program);
     for (const auto& s : saved) setenv(s.first.c_str(), s.second.c_str(), 1);
     for (const auto& name : unset) unsetenv(name.c_str());
     Run r;
@@ -193,6 +210,7 @@ void ReportVariant(const Variant& v) {
     for (const Run& r : results) totals.push_back(r.total);
     std::string settings;
     for (const auto& s : v.settings) settings += " " + s.first + "=" + s.second;
+    if (!v.program.empty()) settings += " (" + v.program + ")";
     printf("\n[%s]%s\nvideo %s, renderer %s; %zu runs, process start to first title frame presented (ms):\n",
            v.key.c_str(), settings.c_str(), getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "(default)",
            v.renderer.c_str(), results.size());
@@ -204,6 +222,14 @@ void ReportVariant(const Variant& v) {
            MedianOf(results, [](const Run& r) { return r.startUp; }));
     printf("  %-50s %8.1f\n", "first passes until the title is presented",
            MedianOf(results, [](const Run& r) { return r.firstPasses; }));
+    if (results[0].processCpu > 0)
+        printf("  %-50s %8.1f (main thread %.1f)\n", "CPU time used by then, every thread",
+               MedianOf(results, [](const Run& r) { return r.processCpu; }),
+               MedianOf(results, [](const Run& r) { return r.mainCpu; }));
+    std::string key = "." + v.key;
+    PrintResult(("startup_median_ms" + key).c_str(), Percentile(totals, 0.5));
+    PrintResultText(("startup_renderer" + key).c_str(), v.renderer.c_str());
+    if (!results[0].probed) return;
     printf("  of which, by library call:\n");
     int order[PROBE_BUCKETS];
     double medians[PROBE_BUCKETS];
@@ -214,9 +240,6 @@ void ReportVariant(const Variant& v) {
     std::sort(order, order + PROBE_BUCKETS, [&](int a, int b) { return medians[a] > medians[b]; });
     for (int b : order)
         printf("    %-52s %8.1f  (%d calls)\n", PROBE_NAMES[b], medians[b], results[0].probeCalls[b]);
-    std::string key = "." + v.key;
-    PrintResult(("startup_median_ms" + key).c_str(), Percentile(totals, 0.5));
-    PrintResultText(("startup_renderer" + key).c_str(), v.renderer.c_str());
     // What holds the title back: calls made on the main thread only.
     std::stable_partition(order, order + PROBE_BUCKETS, [](int b) { return ProbeOnMainThread(b); });
     char line[256];
@@ -261,12 +284,15 @@ int main(int argc, char** argv) {
         } else if (!strcmp(argv[i], "--variant") && i + 2 < argc && ParseVariant(argv[i + 1], argv[i + 2], &v)) {
             variants.push_back(v);
             i += 2;
+        } else if (!strcmp(argv[i], "--program") && i + 1 < argc && !variants.empty()) {
+            variants.back().program = argv[++i];
         } else {
-            fprintf(stderr, "usage: %s [--runs N] [--variant KEY VAR=VALUE,...|-]... | --child\n", argv[0]);
+            fprintf(stderr, "usage: %s [--runs N] [--variant KEY VAR=VALUE,...|- [--program PATH]]... | --child\n",
+                    argv[0]);
             return 2;
         }
     }
     if (child) return Child(argv[0]);
-    if (variants.empty()) variants.push_back(Variant{"as-is", {}, {}, ""});
+    if (variants.empty()) variants.push_back(Variant{"as-is", {}, {}, "", ""});
     return Parent("/proc/self/exe", runs > 0 ? runs : 1, variants);
 }

@@ -4,11 +4,11 @@
 #include "startup_probes.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +25,7 @@ const char* const PROBE_NAMES[PROBE_BUCKETS] = {
     "presenting the first frames",
     "audio device open",
     "PNG decoding (36 pictures, 5 strips)",
+    "PNG decoding on the picture decoder thread",
     "texture creation",
     "WAV decode check (13 sounds)",
     "WAV load into the mixer (13 sounds; on its own thread)",
@@ -43,6 +44,7 @@ thread_local int depth;
 SDL_SpinLock sumLock;
 void (*presentHook)(double);
 int presentBucket = PROBE_VSYNC_PROBE;
+SDL_threadID mainThread;
 
 void* Real(const char* name) {
     void* f = dlsym(RTLD_NEXT, name);
@@ -80,9 +82,12 @@ auto Timed(int bucket, Fn fn, Args... args) -> decltype(fn(args...)) {
 }  // namespace
 
 double ProbeSeconds(int bucket) { return seconds[bucket]; }
-bool ProbeOnMainThread(int bucket) { return bucket != PROBE_WAV_MIXER; }
+bool ProbeOnMainThread(int bucket) { return bucket != PROBE_WAV_MIXER && bucket != PROBE_PNG_HELPER; }
 int ProbeCalls(int bucket) { return calls[bucket]; }
-void SetPresentHook(void (*hook)(double)) { presentHook = hook; }
+void SetPresentHook(void (*hook)(double)) {
+    presentHook = hook;
+    mainThread = SDL_ThreadID();
+}
 void ProbeStartUpDone(void) { presentBucket = PROBE_PRESENT; }
 
 extern "C" {
@@ -124,9 +129,14 @@ int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
     return Timed(PROBE_AUDIO_OPEN, real, frequency, format, channels, chunksize);
 }
 
-SDL_Surface* IMG_Load_RW(SDL_RWops* src, int freesrc) {
-    FORWARD(IMG_Load_RW);
-    return Timed(PROBE_PNG, real, src, freesrc);
+void png_read_info(png_structrp png, png_inforp info) {
+    FORWARD(png_read_info);
+    Timed(PROBE_PNG, real, png, info);
+}
+
+void png_read_image(png_structrp png, png_bytepp rows) {
+    FORWARD(png_read_image);
+    Timed(SDL_ThreadID() == mainThread ? PROBE_PNG : PROBE_PNG_HELPER, real, png, rows);
 }
 
 SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {

@@ -12,7 +12,8 @@ enum ProbeBucket {
     PROBE_VSYNC_PROBE,   // SDL_RenderPresent during start-up: the refresh measurement
     PROBE_PRESENT,       // SDL_RenderPresent after start-up: the frames
     PROBE_AUDIO_OPEN,    // Mix_OpenAudio
-    PROBE_PNG,           // IMG_Load_RW: decoding the pictures
+    PROBE_PNG,           // png_read_info, png_read_image: decoding the pictures
+    PROBE_PNG_HELPER,    // png_read_image on the platform's picture decoder thread
     PROBE_TEXTURE,       // SDL_CreateTextureFromSurface
     PROBE_WAV_CHECK,     // SDL_LoadWAV_RW: the check that a sound decodes
     PROBE_WAV_MIXER,     // Mix_LoadWAV_RW: the mixer's own load, on the platform's loader thread
@@ -29,7 +30,8 @@ double ProbeSeconds(int bucket);
 bool ProbeOnMainThread(int bucket);
 int ProbeCalls(int bucket);
 
-// Called after each real presentation, with its time.
+// Called after each real presentation, with its time; set from the main
+// thread, which it names as such.
 void SetPresentHook(void (*hook)(double wallSeconds));
 // Presentations from now on are frames, no longer part of start-up.
 void ProbeStartUpDone(void);

@@ -127,9 +127,12 @@ debian_package() {
     [ "$(basename "$DEB")" = "tovak-action_${VERSION}_amd64.deb" ] || die "the package is $DEB"
     local depends
     depends=$(dpkg-deb -f "$DEB" Depends)
-    for needed in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 fonts-ipafont-gothic; do
+    for needed in libsdl2-2.0-0 libpng16-16 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 fonts-ipafont-gothic; do
         grep -q "$needed" <<<"$depends" || die "the package does not depend on $needed: $depends"
     done
+    # The pictures are decoded with libpng itself; SDL_image and the image
+    # formats it brings are not needed.
+    ! grep -q "libsdl2-image" <<<"$depends" || die "the package still depends on SDL_image: $depends"
     lintian "$DEB" >"$WORK/lintian.txt" 2>&1 || true
     ! grep -q '^[EW]:' "$WORK/lintian.txt" || die "lintian: $(cat "$WORK/lintian.txt")"
     show "lintian $(basename "$DEB") (errors and warnings fail the test)" "$WORK/lintian.txt"

@@ -18,6 +18,49 @@ void WriteGrid(const std::string& path, int w, int h) {
     WritePng(path, w, h, px.data());
 }
 
+std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    fclose(f);
+    return bytes;
+}
+
+unsigned Crc(const std::string& bytes, size_t at, size_t n) {
+    unsigned crc = 0xFFFFFFFFu;
+    for (size_t i = at; i < at + n; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int b = 0; b < 8; ++b) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A grid whose pixel data no longer inflates, though every chunk is whole
+// and passes its checksum: only decoding the pixels finds the fault.
+void WriteGridWithBadPixels(const std::string& path, int w, int h) {
+    WriteGrid(path, w, h);
+    std::string b = ReadAll(path);
+    size_t idat = b.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    size_t length = static_cast<unsigned char>(b[idat - 4]) << 24 | static_cast<unsigned char>(b[idat - 3]) << 16 |
+                    static_cast<unsigned char>(b[idat - 2]) << 8 | static_cast<unsigned char>(b[idat - 1]);
+    b[idat + 4] = 0x77;  // the zlib header's method: no longer deflate
+    unsigned crc = Crc(b, idat, 4 + length);
+    for (int i = 0; i < 4; ++i) b[idat + 4 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
+    WriteFile(path, b);
+}
+
+// Loads as the game's start-up does, pictures then a sound, up to the
+// first refusal: the error line then, or "" when all loaded.
+std::string FirstRefusal(const std::vector<std::string>& pictures, const std::string& sound) {
+    for (const std::string& p : pictures)
+        if (LoadImage(p.c_str(), 0) == -1) return PlatformError();
+    return LoadSound(sound.c_str(), 3, -1) == -1 ? PlatformError() : "";
+}
+
 }  // namespace
 
 TEST_F(SdlTest, LoadedPictureDrawsUnscaledAndClipped) {
@@ -233,4 +276,51 @@ TEST_F(SdlTest, EveryKindOfDrawingReachesTheWindow) {
         EXPECT_NE(window, before);
         EXPECT_EQ(window, screen);
     }
+}
+
+// Pixels are decoded behind the loads; a picture whose pixels fail still
+// stops the start-up, named, before its first sound is loaded, and it is
+// the first bad file in load order that is named.
+TEST_F(SdlTest, APictureWhosePixelsFailIsNamedBeforeAnySoundLoads) {
+    WriteGrid(Path("good.png"), 6, 4);
+    WriteGridWithBadPixels(Path("bad.png"), 6, 4);
+    WriteGrid(Path("later.png"), 6, 4);
+    WriteWav(Path("blip.wav"), 0.05);
+    const struct {
+        const char* what;
+        std::vector<std::string> pictures;
+        const char* named;
+    } cases[] = {
+        {"the bad one among good ones", {"good.png", "bad.png", "later.png"}, "bad.png: not a picture that can be decoded ("},
+        {"the bad one last", {"good.png", "bad.png"}, "bad.png: not a picture that can be decoded ("},
+        {"a missing one after it", {"good.png", "bad.png", "missing.png"}, "bad.png: not a picture that can be decoded ("},
+        {"a missing one before it", {"missing.png", "bad.png"}, "missing.png: file not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        std::string line = FirstRefusal(c.pictures, "blip.wav");
+        EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    }
+    // All good: nothing refused, and every picture draws.
+    Restart();
+    EXPECT_EQ(FirstRefusal({"good.png", "later.png"}, "blip.wav"), "");
+}
+
+TEST_F(SdlTest, APictureWhosePixelsFailDrawsNothing) {
+    WriteGridWithBadPixels(Path("bad.png"), 6, 4);
+    WriteGrid(Path("good.png"), 6, 4);
+    int bad = LoadImage("bad.png", 0);
+    if (bad == -1) {
+        EXPECT_NE(std::string(PlatformError()).find("bad.png"), std::string::npos) << PlatformError();
+    }
+    int good = LoadImage("good.png", 0);
+    ASSERT_GE(good, 0) << PlatformError();
+    if (bad >= 0) {
+        EXPECT_EQ(DrawImage(0, 0, bad, 1), -1);
+    }
+    ASSERT_EQ(DrawImage(10, 10, good, 1), 0);
+    ReadScreen();
+    EXPECT_EQ(Pixel(0, 0), 0u);
+    EXPECT_EQ(Pixel(15, 13), Source(5, 3) & 0xFFFFFF);
 }

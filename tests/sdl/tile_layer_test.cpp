@@ -10,7 +10,7 @@ namespace {
 
 const int TILE = 50;
 const int KINDS = 4;
-const int MAP_COLUMNS = 24;
+const int MAP_COLUMNS = 48;
 const int ROWS = 12;
 const int WINDOW = 17;
 
@@ -159,4 +159,133 @@ TEST_F(SdlTest, CachedTilesShowWhatDrawingEachTileShows) {
     std::vector<std::vector<unsigned>> direct = RunSteps(f, &screen, read);
     SdlSetTileLayerCache(1);
     for (size_t n = 0; n < cached.size(); ++n) EXPECT_TRUE(cached[n] == direct[n]) << "step " << n;
+}
+
+namespace {
+
+// A run through the map as a player makes it: right across more columns
+// than the tile screen holds, back left past its other end (a spawn marker
+// in view cleared on the way), right again over a tile changed while just
+// out of view, then jumps as a restart makes. A leg whose ends are equal
+// is one frame there.
+struct Leg {
+    int from, to, step;
+    int row, column;  // a cell changed before the leg's first frame (-1: none)
+    char becomes;
+};
+const Leg RUN[] = {
+    {0, 1300, 37, -1, -1, 0}, {1300, 230, -43, 6, 30, 'x'}, {230, 800, 29, 4, 23, '1'},
+    {0, 0, 1, -1, -1, 0},     {640, 640, 1, -1, -1, 0},     {640, 700, 7, -1, -1, 0},
+};
+
+// Drawn cut by the screen's edges: a scroll brings the cut-off parts into
+// view, where only tiles may show.
+void DrawOverEdges(const Fixture& f, int n) {
+    DrawImage(-25 - n % 20, 130, f.sprite, 1);
+    DrawImage(785 - n % 30, 330, f.sprite, 1);
+    DrawImage(-40, 250, f.tiles[1], 1);  // opaque, on no grid
+    FillBox(-10, 420, 15 + n % 9, 470, 0x5080C0, 1);
+    DrawFormattedText(760, 560, 0xFFFFFF, "%d wide", n);
+}
+
+unsigned long long Digest(const std::vector<unsigned>& px) {
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned p : px) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
+    return h;
+}
+
+// The window after the last presentation, 0xRRGGBB row by row.
+std::vector<unsigned> ReadWholeWindow() {
+    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<unsigned> px(static_cast<size_t>(w) * h);
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0) << SDL_GetError();
+    SDL_SetRenderTarget(r, target);  // as a program would: the view is the platform's to keep
+    return px;
+}
+
+struct Shot {
+    std::string what;
+    unsigned long long screen, window;
+};
+
+// Plays the run, or its first `limit` frames, keeping a digest of the back
+// screen and the window at every presentation.
+std::vector<Shot> PlayRun(Fixture f, int limit) {
+    std::vector<Shot> shots;
+    std::vector<unsigned> screen(800 * 600);
+    auto present = [&](const std::string& what) {
+        EXPECT_EQ(FlipScreen(), 0);
+        EXPECT_EQ(SdlReadBackScreen(screen.data()), 0);
+        shots.push_back({what, Digest(screen), Digest(ReadWholeWindow())});
+    };
+    int n = 0;
+    for (const Leg& leg : RUN) {
+        if (leg.row >= 0) f.map[leg.row][leg.column] = leg.becomes;
+        for (int camera = leg.from;; camera += leg.step) {
+            if (leg.step > 0 ? camera > leg.to : camera < leg.to) break;
+            if (n == limit) return shots;
+            std::string at = "frame " + std::to_string(n) + " at " + std::to_string(camera);
+            DrawFrame(f, camera, MAP_COLUMNS);
+            if (n % 3 == 1) DrawOverEdges(f, n);
+            if (n % 17 == 9) DrawExtras(f, camera, 2);  // a draw the layer is not told the place of
+            if (n % 13 == 8) KeepScreenPicture();
+            present(at);
+            if (n % 7 == 3) {  // drawn on again without a clear
+                DrawImage(300 + n % 50, 200, f.sprite, 1);
+                present(at + ", drawn on again");
+            }
+            if (n % 11 == 5) {  // a menu: no tiles
+                ClearScreen();
+                FillBox(100, 100, 300, 200, 0x806040, 1);
+                DrawFormattedText(120, 120, 0xFFFFFF, "menu %d", n);
+                present(at + ", then a menu");
+            }
+            if (n % 13 == 8) {  // the pause menu's kept picture, shown again
+                ClearScreen();
+                DrawKeptPicture(100);
+                present(at + ", its picture kept and shown");
+            }
+            ++n;
+            if (leg.from == leg.to) break;
+        }
+    }
+    return shots;
+}
+
+}  // namespace
+
+TEST_F(SdlTest, TileScreenRunThroughTheMapShowsWhatDrawingEachTileShows) {
+    Fixture f;
+    LoadFixture(folder, &f);
+    ASSERT_FALSE(HasFatalFailure());
+    // The window as it opens, filled (up by whole pixels, then smoothly
+    // down), smaller than the picture, and in whole pixels only. The sizes
+    // past the first need only a stretch of the run.
+    struct Size {
+        int w, h, wholePixels, limit;
+    } sizes[] = {{800, 600, 0, -1}, {1000, 750, 0, 14}, {640, 480, 0, 14}, {1700, 1300, 1, 14}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << (size.wholePixels ? " whole pixels" : ""));
+        SDL_SetWindowSize(SDL_GetWindowFromID(1), size.w, size.h);
+        SetPictureScaling(size.wholePixels);
+        for (int i = 0; i < 3; ++i) {  // a window system may take a moment to resize
+            PumpMessages();
+            ClearScreen();
+            FlipScreen();
+        }
+        std::vector<Shot> cached = PlayRun(f, size.limit);
+        SdlSetTileLayerCache(0);
+        std::vector<Shot> direct = PlayRun(f, size.limit);
+        SdlSetTileLayerCache(1);
+        ASSERT_EQ(cached.size(), direct.size());
+        for (size_t i = 0; i < cached.size(); ++i) {
+            EXPECT_EQ(cached[i].screen, direct[i].screen) << cached[i].what << ": the back screen";
+            EXPECT_EQ(cached[i].window, direct[i].window) << cached[i].what << ": the window";
+        }
+    }
+    SetPictureScaling(0);
 }

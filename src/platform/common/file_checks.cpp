@@ -22,13 +22,23 @@ void ChunkName(const unsigned char* p, char out[5]) {
     out[4] = 0;
 }
 
-// The CRC-32 that PNG chunks carry (reflected, polynomial 0xEDB88320).
+// The CRC-32 that PNG chunks carry (reflected, polynomial 0xEDB88320), a
+// byte at a time from a table: every picture passes through it at start-up.
+struct CrcTable {
+    uint32_t entry[256];
+    constexpr CrcTable() : entry() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int b = 0; b < 8; ++b) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            entry[i] = c;
+        }
+    }
+};
+constexpr CrcTable CRC_TABLE;
+
 uint32_t Crc32(const unsigned char* p, size_t n) {
     uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int b = 0; b < 8; ++b) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
+    for (size_t i = 0; i < n; ++i) crc = CRC_TABLE.entry[(crc ^ p[i]) & 0xFFu] ^ (crc >> 8);
     return ~crc;
 }
 

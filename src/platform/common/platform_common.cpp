@@ -1,6 +1,5 @@
 #include "platform/common/platform_common.h"
 
-#include <SDL_image.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -85,30 +84,40 @@ void FindDataFolder(const char* argv0) {
     SetDataFolder("");
 }
 
-SDL_Surface* DecodePicture(const char* gamePath) {
-    std::string bytes;
+PngDecode* ReadPicture(const char* gamePath, std::string* bytes, int* width, int* height) {
     char path[1200];
     ResolveGamePath(gamePath, path, sizeof path);
-    if (!ReadWholeFile(gamePath, &bytes)) {
+    if (!ReadWholeFile(gamePath, bytes)) {
         NameSearchedFolders(path);
         return nullptr;
     }
-    // SDL_image gives libpng no error handler, so a damaged PNG would get
-    // libpng's own line on stderr before ours: it is caught here first.
+    // Every chunk is whole and passes its checksum before any is decoded,
+    // so a cut or damaged file is named for what it is.
     char why[200];
-    if (!PngChunksWhole(bytes, why, sizeof why)) {
+    if (!PngChunksWhole(*bytes, why, sizeof why)) {
         SetPlatformError("%s: %s", path, why);
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!raw) {
-        SetPlatformError("%s: not a picture that can be decoded (%s)", path, IMG_GetError());
-        return nullptr;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!argb) SetPlatformError("%s: cannot convert picture (%s)", path, SDL_GetError());
+    PngDecode* decode = PngBegin(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(), width,
+                                 height, why, sizeof why);
+    if (!decode) PictureUndecodable(gamePath, why);
+    return decode;
+}
+
+void PictureUndecodable(const char* gamePath, const char* why) {
+    char path[1200];
+    ResolveGamePath(gamePath, path, sizeof path);
+    SetPlatformError("%s: not a picture that can be decoded (%s)", path, why);
+}
+
+SDL_Surface* DecodePicture(const char* gamePath) {
+    std::string bytes;
+    int w = 0, h = 0;
+    PngDecode* decode = ReadPicture(gamePath, &bytes, &w, &h);
+    if (!decode) return nullptr;
+    char why[200];
+    SDL_Surface* argb = PngFinish(decode, why, sizeof why);
+    if (!argb) PictureUndecodable(gamePath, why);
     return argb;
 }
 

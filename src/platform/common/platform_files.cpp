@@ -76,9 +76,17 @@ bool ReadWholeFile(const char* gamePath, std::string* bytes) {
         SetPlatformError("%s: %s", path, ReasonFromErrno(errno));
         return false;
     }
+    // Straight into the string at its full size where the size is known
+    // (the start-up reads 3.5 MB this way); the loop takes whatever else
+    // there is, from a file that grew or one that cannot tell its size.
+    bytes->clear();
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes->resize(static_cast<size_t>(st.st_size));
+        bytes->resize(fread(&(*bytes)[0], 1, bytes->size(), f));
+    }
     char chunk[65536];
     size_t n;
-    bytes->clear();
     while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes->append(chunk, n);
     bool bad = ferror(f) != 0;
     int err = errno;

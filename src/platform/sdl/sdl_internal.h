@@ -93,22 +93,36 @@ struct SdlImage {
     SDL_Rect visible;
 };
 const SdlImage* SdlFindImage(int handle); // null for a bad handle
+// Waits for the pictures whose pixels are still being decoded: -1, with
+// the line of the first that failed, when any did.
+int SdlImagesSettle(void);
 void SdlImagesShutdown(void);
 
-// sdl_tile_layer.cpp: the map's tiles drawn from a cache.
+// sdl_tile_layer.cpp: the map's tiles kept on a tile screen wider than
+// the window. The picture is either on the back screen or in a view of the
+// tile screen; what draws or reads it asks this layer where.
 void SdlTileLayerClear(void);             // ClearScreen: the clear may wait
 // Takes an opaque grid cell drawn on a freshly cleared screen: 1 when
 // collected (the caller draws nothing), 0 when the caller must draw it.
 int SdlTileLayerTake(const SdlImage* img, int handle, int x, int y);
-// Before anything else draws on the back screen or reads it: the pending
-// clear and the collected tiles are put on it.
+// Before anything else draws on the picture or reads it: the pending clear
+// and the collected tiles are put down.
 void SdlTileLayerSettle(void);
-// What was drawn on the back screen since, so the same grid next frame
-// need only be put back there (null: anywhere).
-void SdlTileLayerDrawnOn(const SDL_Rect* area);
+// The render target made the picture's screen again, its view included
+// (switching targets loses the view).
+void SdlTileLayerAim(void);
+// About to draw within `area` (null: somewhere not known): settled, aimed,
+// and the place noted, so the next grid puts back only that.
+void SdlTileLayerBeginDraw(const SDL_Rect* area);
+// The texture that holds the picture, and the 800 x 600 part of it.
+SDL_Texture* SdlTileLayerPicture(SDL_Rect* where);
 void SdlTileLayerShutdown(void);          // before the renderer goes
 
 // sdl_text.cpp
+// Fontconfig's set-up begun on a thread of its own, once the display is
+// there; waited for by the first font, or by a start that fails.
+void SdlTextStartEarly(void);
+void SdlTextWaitEarly(void);
 void SdlTextShutdown(void);
 // The game's face at `size` pixels, or a substitute; null when no font
 // opens. The caller closes it.

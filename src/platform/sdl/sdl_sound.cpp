@@ -179,6 +179,8 @@ void SdlSoundShutdown(void) {
 }
 
 int LoadSound(const char* file, int voices, int) {
+    // The pictures come first: one that failed is named before any sound.
+    if (SdlImagesSettle() != 0) return -1;
     if (!CheckSoundFile(file)) return -1;
     if (soundCount >= MAX_SOUNDS) {
         SetPlatformError("%s: too many sounds (at most %d)", file, MAX_SOUNDS);

@@ -56,8 +56,25 @@ bool StartTtf() {
     return false;
 }
 
+// Fontconfig reads its configuration and caches (a few milliseconds) on a
+// thread of its own while the window opens and the pictures load; the
+// first match waits for it.
+SDL_Thread* fontSetup;
+
+int LoadFontConfig(void*) {
+    FcInit();
+    return 0;
+}
+
+void WaitForFontConfig() {
+    if (!fontSetup) return;
+    SDL_WaitThread(fontSetup, nullptr);
+    fontSetup = nullptr;
+}
+
 // The file and face index fontconfig picks for a family name.
 bool MatchFace(const char* family, char* file, int fileSize, int* index) {
+    WaitForFontConfig();
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -235,8 +252,15 @@ void SdlTextShutdown(void) {
     fontCount = 0;
     defaultFontSize = DEFAULT_FONT_SIZE;
     if (TTF_WasInit()) TTF_Quit();
+    WaitForFontConfig();
     FcFini();
 }
+
+void SdlTextStartEarly(void) {
+    if (!fontSetup) fontSetup = SDL_CreateThread(LoadFontConfig, "font setup", nullptr);
+}
+
+void SdlTextWaitEarly(void) { WaitForFontConfig(); }
 
 long SdlTextRasterCount(void) { return rasterCount; }
 

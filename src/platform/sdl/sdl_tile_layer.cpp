@@ -1,13 +1,21 @@
-// The map's tiles from a cache. Every play frame starts with a cleared
-// back screen and some two hundred opaque 50 x 50 pictures on a 50 px grid;
-// from one frame to the next they are nearly all the same, at most moved
-// by a column. Those draws are collected instead of made, and the first
-// other drawing (or the presentation) puts the whole grid on the back
-// screen from a ring of cached columns, redrawing only the columns whose
-// pictures changed; when the grid stands still, only the places drawn
-// over since are put back. The picture is the same as drawing each tile: every
-// collected draw is an opaque copy filling its own cell, cells never
-// overlap, and a cell nothing was drawn in stays as black as the clear.
+// The map's tiles, kept on a screen of their own. Every play frame starts
+// with a cleared back screen and some two hundred opaque 50 x 50 pictures
+// on a 50 px grid; from one frame to the next they are nearly all the
+// same, at most moved by a column. Those draws are collected instead of
+// made, and the first other drawing (or the presentation) shows the frame
+// on the tile screen: a texture a few columns wider than the window that
+// holds the grid's columns side by side, with the window's 800 x 600 view
+// placed on it where the camera is. A scroll only moves the view. Drawn
+// anew are the columns that come into view or whose pictures changed, and
+// the places drawn over since the last grid, from their tiles. What the
+// frame draws next lands on the tile screen through the view, and the
+// presentation copies the view. A frame with no grid (the title, a menu)
+// is drawn on the plain back screen and leaves the tile screen alone.
+//
+// The picture is the same as drawing each tile on a cleared back screen:
+// every collected draw is an opaque copy filling its own cell, cells never
+// overlap, a cell nothing was drawn in stays as black as the clear, and
+// the view clips what is drawn through it as the back screen's edges do.
 #include <cstring>
 #include <initializer_list>
 
@@ -21,12 +29,15 @@ const int ROWS = BACK_SCREEN_HEIGHT / CELL;  // 12
 // The grid of one frame: whatever its offset (-49 to 0), 17 columns cover
 // the 800 px screen.
 const int COLUMNS = BACK_SCREEN_WIDTH / CELL + 1;
-// The ring holds a few columns more than a frame shows, so a scroll by a
-// column keeps every column it already drew.
-const int RING = COLUMNS + 3;
+// The tile screen's columns. A scroll off one end puts the view at the
+// other and draws all its columns anew (about a tenth of a millisecond on
+// SDL's software renderer), so a run draws them all every fourth column.
+// More spare columns would do it less often, but cost memory, and a wider
+// texture makes the copy of the view to the window measurably slower.
+const int WIDE = COLUMNS + 3;
 const int EMPTY = -1;
-// A play frame draws a few dozen things over its tiles; past this many a
-// frame simply puts the whole grid down again.
+// A play frame draws a few dozen things over its tiles; past this many the
+// columns in view are simply drawn anew.
 const int MAX_DRAWN_OVER = 64;
 
 struct Column {
@@ -39,21 +50,18 @@ struct Layer {
     int collecting;    // grid draws taken since the clear
     int offsetX;       // screen x of the grid's column 0, -49 to 0
     Column frame[COLUMNS];
-    SDL_Texture* ring;  // RING columns of CELL x 600 pixels
-    Column held[RING];
-    int heldValid[RING];
-    int base;  // the ring column that holds the frame's column 0
-    // The back screen shows the grid put down last, at `shownOffset` from
-    // ring column `shownBase`, under only the draws listed in `drawnOver`.
-    // The same grid again then needs only those places put back.
-    int gridShown;
-    int shownOffset;
-    int shownBase;
+    SDL_Texture* wide;  // the tile screen: WIDE columns of CELL x 600 pixels
+    Column held[WIDE];  // the tiles each of its columns shows, where heldValid
+    int heldValid[WIDE];
+    int base;     // its column that holds the frame's column 0
+    int showing;  // the picture is on the tile screen, not the back screen
+    SDL_Rect view;
+    // Places on the tile screen drawn over since its grid went down.
     SDL_Rect drawnOver[MAX_DRAWN_OVER];
     int drawnOverCount;
 };
 
-Layer layer = {1, 0, 0, 0, {}, nullptr, {}, {}, 0, 0, 0, 0, {}, 0};
+Layer layer = {1, 0, 0, 0, {}, nullptr, {}, {}, 0, 0, {}, {}, 0};
 
 bool SameColumn(const Column& a, const Column& b) { return memcmp(a.cells, b.cells, sizeof a.cells) == 0; }
 
@@ -63,91 +71,89 @@ void ForgetFrame() {
         for (int& cell : c.cells) cell = EMPTY;
 }
 
-bool EnsureRing(SDL_Renderer* r) {
-    if (layer.ring) return true;
+bool EnsureWide(SDL_Renderer* r) {
+    if (layer.wide) return true;
     for (int& v : layer.heldValid) v = 0;
-    layer.ring = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, RING * CELL,
+    layer.drawnOverCount = 0;
+    layer.wide = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, WIDE * CELL,
                                    BACK_SCREEN_HEIGHT);
-    if (!layer.ring) return false;
-    SDL_SetTextureBlendMode(layer.ring, SDL_BLENDMODE_NONE);
+    if (!layer.wide) return false;
+    SDL_SetTextureBlendMode(layer.wide, SDL_BLENDMODE_NONE);
     return true;
 }
 
-// How far the frame's columns moved along the ring since the last frame:
-// the shift that keeps the most of them.
-int BestShift() {
+// Column `at` of the tile screen already shows the frame's column `i`.
+bool Kept(int at, int i) {
+    return at >= 0 && at < WIDE && i >= 0 && i < COLUMNS && layer.heldValid[at] &&
+           SameColumn(layer.held[at], layer.frame[i]);
+}
+
+// Where the frame's column 0 goes: at most a column either way of the last
+// frame's, whichever keeps the most columns; run off an end, the view
+// starts again at the other.
+int PlaceGrid() {
     int best = 0, bestKept = -1;
     for (int shift : {0, 1, -1}) {
         int kept = 0;
-        for (int i = 0; i < COLUMNS; ++i) {
-            int at = (layer.base + shift + i + RING) % RING;
-            kept += layer.heldValid[at] && SameColumn(layer.held[at], layer.frame[i]);
-        }
+        for (int i = 0; i < COLUMNS; ++i) kept += Kept(layer.base + shift + i, i);
         if (kept > bestKept) best = shift, bestKept = kept;
     }
-    return best;
+    int base = layer.base + best;
+    if (base < 0) return WIDE - COLUMNS;
+    if (base > WIDE - COLUMNS) return 0;
+    return base;
 }
 
-void DrawRingColumn(SDL_Renderer* r, int at, const Column& column) {
-    SDL_Rect whole = {at * CELL, 0, CELL, BACK_SCREEN_HEIGHT};
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderFillRect(r, &whole);
-    for (int row = 0; row < ROWS; ++row) {
-        const SdlImage* img = SdlFindImage(column.cells[row]);
-        if (!img) continue;
-        SDL_Rect cell = {at * CELL, row * CELL, CELL, CELL};
-        SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(r, img->texture, &img->cell, &cell);
+// `part` of a cell of the tile screen (its own pixels, within the cell), as
+// the tile it holds shows it.
+void DrawCellPart(SDL_Renderer* r, int at, int row, const SDL_Rect& part) {
+    const SdlImage* img = SdlFindImage(layer.held[at].cells[row]);
+    if (!img) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, &part);
+        return;
     }
+    SDL_Rect src = {img->cell.x + part.x - at * CELL, img->cell.y + part.y - row * CELL, part.w, part.h};
+    SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, img->texture, &src, &part);
+}
+
+void DrawColumn(SDL_Renderer* r, int at, const Column& column) {
     layer.held[at] = column;
     layer.heldValid[at] = 1;
+    for (int row = 0; row < ROWS; ++row) DrawCellPart(r, at, row, SDL_Rect{at * CELL, row * CELL, CELL, CELL});
 }
 
-// Copies the part `area` of the screen from the ring, in two pieces where
-// it wraps round the ring's end.
-void CopyFromRing(SDL_Renderer* r, SDL_Rect area) {
-    SDL_Rect screen = {0, 0, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT};
-    if (!SDL_IntersectRect(&area, &screen, &area)) return;
-    int ringWidth = RING * CELL;
-    int from = (layer.base * CELL + area.x - layer.offsetX) % ringWidth;
-    int first = SDL_min(area.w, ringWidth - from);
-    SDL_Rect src = {from, area.y, first, area.h};
-    SDL_Rect dst = {area.x, area.y, first, area.h};
-    SDL_RenderCopy(r, layer.ring, &src, &dst);
-    if (first < area.w) {
-        src = {0, area.y, area.w - first, area.h};
-        dst = {area.x + first, area.y, area.w - first, area.h};
-        SDL_RenderCopy(r, layer.ring, &src, &dst);
+// A place drawn over: put back from its tiles where its column stays in
+// view showing the same tiles; any other column it touched is drawn anew
+// when next in view.
+void DrawBack(SDL_Renderer* r, SDL_Rect area) {
+    SDL_Rect all = {0, 0, WIDE * CELL, BACK_SCREEN_HEIGHT};
+    if (!SDL_IntersectRect(&area, &all, &area)) return;
+    for (int at = area.x / CELL; at * CELL < area.x + area.w; ++at) {
+        if (!Kept(at, at - layer.base)) {
+            layer.heldValid[at] = 0;
+            continue;
+        }
+        for (int row = area.y / CELL; row * CELL < area.y + area.h; ++row) {
+            SDL_Rect cell = {at * CELL, row * CELL, CELL, CELL}, part;
+            if (SDL_IntersectRect(&cell, &area, &part)) DrawCellPart(r, at, row, part);
+        }
     }
 }
 
-// Brings the ring up to date with the frame and copies it to the back
-// screen: all of it, or where the same grid is still there, only the
-// places drawn over since.
+// Brings the tile screen up to the frame and places the view on it.
 bool PutGrid(SDL_Renderer* r) {
-    if (!EnsureRing(r)) return false;
-    int shift = BestShift();
-    layer.base = (layer.base + shift + RING) % RING;
-    bool onRing = false;  // switching targets is not free: only when a column changed
-    for (int i = 0; i < COLUMNS; ++i) {
-        int at = (layer.base + i) % RING;
-        if (layer.heldValid[at] && SameColumn(layer.held[at], layer.frame[i])) continue;
-        if (!onRing) SDL_SetRenderTarget(r, layer.ring);
-        onRing = true;
-        DrawRingColumn(r, at, layer.frame[i]);
-    }
-    if (onRing) SDL_SetRenderTarget(r, SdlBackScreen());
-    bool same = layer.gridShown && !onRing && layer.offsetX == layer.shownOffset && layer.base == layer.shownBase;
-    if (same) {
-        for (int i = 0; i < layer.drawnOverCount; ++i) CopyFromRing(r, layer.drawnOver[i]);
-    } else {
-        CopyFromRing(r, SDL_Rect{0, 0, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT});
-    }
-    layer.gridShown = 1;
-    layer.shownOffset = layer.offsetX;
-    layer.shownBase = layer.base;
+    if (!EnsureWide(r)) return false;
+    SDL_SetRenderTarget(r, layer.wide);
+    SDL_RenderSetViewport(r, nullptr);  // the last frame's view may still be set
+    layer.base = PlaceGrid();
+    for (int i = 0; i < layer.drawnOverCount; ++i) DrawBack(r, layer.drawnOver[i]);
     layer.drawnOverCount = 0;
+    for (int i = 0; i < COLUMNS; ++i)
+        if (!Kept(layer.base + i, i)) DrawColumn(r, layer.base + i, layer.frame[i]);
+    layer.view = {layer.base * CELL - layer.offsetX, 0, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT};
     return true;
 }
 
@@ -156,7 +162,7 @@ void ClearNow(SDL_Renderer* r) {
     SDL_RenderClear(r);
 }
 
-// Without a ring to cache in, the collected tiles are drawn one by one.
+// Without a tile screen, the collected tiles are drawn one by one.
 void DrawFrameDirectly(SDL_Renderer* r) {
     ClearNow(r);
     for (int i = 0; i < COLUMNS; ++i) {
@@ -168,6 +174,12 @@ void DrawFrameDirectly(SDL_Renderer* r) {
             SDL_RenderCopy(r, img->texture, &img->cell, &cell);
         }
     }
+}
+
+// The columns in view are drawn anew next time.
+void SpoilView() {
+    for (int i = 0; i < COLUMNS; ++i) layer.heldValid[layer.base + i] = 0;
+    layer.drawnOverCount = 0;
 }
 
 }  // namespace
@@ -197,36 +209,60 @@ int SdlTileLayerTake(const SdlImage* img, int handle, int x, int y) {
 void SdlTileLayerSettle(void) {
     SDL_Renderer* r = SdlRenderer();
     if (!r || !layer.clearPending) return;
-    SDL_Texture* target = SDL_GetRenderTarget(r);
-    SDL_SetRenderTarget(r, SdlBackScreen());
+    layer.clearPending = 0;
     // The grid covers the whole screen, black where it is empty: it takes
     // the clear's place.
-    if (!layer.collecting || !PutGrid(r)) {
-        layer.gridShown = 0;
+    layer.showing = layer.collecting && PutGrid(r);
+    if (!layer.showing) {
+        SDL_SetRenderTarget(r, SdlBackScreen());
         if (layer.collecting) DrawFrameDirectly(r);
         else ClearNow(r);
     }
-    SDL_SetRenderTarget(r, target);
-    layer.clearPending = 0;
     ForgetFrame();
+    SdlTileLayerAim();
 }
 
-void SdlTileLayerDrawnOn(const SDL_Rect* area) {
-    if (!layer.gridShown) return;
+void SdlTileLayerAim(void) {
+    SDL_Renderer* r = SdlRenderer();
+    if (!r) return;
+    SDL_Texture* screen = layer.showing ? layer.wide : SdlBackScreen();
+    if (SDL_GetRenderTarget(r) != screen) SDL_SetRenderTarget(r, screen);
+    if (!layer.showing) return;
+    SDL_Rect now;
+    SDL_RenderGetViewport(r, &now);
+    if (!SDL_RectEquals(&now, &layer.view)) SDL_RenderSetViewport(r, &layer.view);
+}
+
+void SdlTileLayerBeginDraw(const SDL_Rect* area) {
+    SdlTileLayerSettle();
+    SdlTileLayerAim();
+    if (!layer.showing) return;
     if (!area || layer.drawnOverCount == MAX_DRAWN_OVER) {
-        layer.gridShown = 0;  // somewhere unknown, or too many places: all of it next time
+        SpoilView();  // somewhere unknown, or too many places
         return;
     }
-    layer.drawnOver[layer.drawnOverCount++] = *area;
+    SDL_Rect placed = {area->x + layer.view.x, area->y, area->w, area->h};
+    if (SDL_IntersectRect(&placed, &layer.view, &placed)) layer.drawnOver[layer.drawnOverCount++] = placed;
+}
+
+SDL_Texture* SdlTileLayerPicture(SDL_Rect* where) {
+    SdlTileLayerSettle();
+    if (layer.showing) {
+        *where = layer.view;
+        return layer.wide;
+    }
+    *where = {0, 0, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT};
+    return SdlBackScreen();
 }
 
 void SdlTileLayerShutdown(void) {
-    if (layer.ring) SDL_DestroyTexture(layer.ring);
-    layer.ring = nullptr;
+    if (layer.wide) SDL_DestroyTexture(layer.wide);
+    layer.wide = nullptr;
     for (int& v : layer.heldValid) v = 0;
     layer.base = 0;
     layer.clearPending = 0;
-    layer.gridShown = 0;
+    layer.showing = 0;
+    layer.drawnOverCount = 0;
     ForgetFrame();
 }
 

@@ -1,6 +1,5 @@
 // The window, the renderer, the persistent back screen and the 60 Hz
 // presentation clock.
-#include <SDL_image.h>
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
@@ -167,11 +166,11 @@ void DropUp() {
     video.upStep = 0;
 }
 
-// The back screen copied up to `step` whole copies, nearest-neighbour;
-// null when no texture that large can be made. In the window's own pixel
+// The picture copied up to `step` whole copies, nearest-neighbour; null
+// when no texture that large can be made. In the window's own pixel
 // format where it can be: SDL's software renderer then scales it down
 // without converting every pixel (a third less time at 1920 x 1080).
-SDL_Texture* SteppedUp(int step) {
+SDL_Texture* SteppedUp(int step, SDL_Texture* picture, const SDL_Rect& where) {
     if (video.upStep != step) {
         DropUp();
         int w = BACK_SCREEN_WIDTH * step, h = BACK_SCREEN_HEIGHT * step;
@@ -181,8 +180,8 @@ SDL_Texture* SteppedUp(int step) {
         video.upStep = step;
     }
     SDL_SetRenderTarget(video.renderer, video.up);
-    SDL_SetTextureScaleMode(video.back, SDL_ScaleModeNearest);
-    SDL_RenderCopy(video.renderer, video.back, nullptr, nullptr);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    SDL_RenderCopy(video.renderer, picture, &where, nullptr);
     return video.up;
 }
 
@@ -191,23 +190,25 @@ void ReadOutputSize() {
 }
 
 void Present() {
-    SdlTileLayerSettle();
-    SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
+    SDL_Rect where;
+    SDL_Texture* source = SdlTileLayerPicture(&where);
     SDL_SetRenderTarget(video.renderer, nullptr);
     ReadOutputSize();
     SdlPictureFit fit = SdlCurrentFit();
-    SDL_Texture* source = video.back;
     if (fit.smooth && fit.step > 1) {
-        SDL_Texture* up = SteppedUp(fit.step);
-        if (up) source = up;  // otherwise smoothly from the back screen itself: blurrier, still whole
+        SDL_Texture* up = SteppedUp(fit.step, source, where);
+        if (up) {
+            source = up;
+            where = {0, 0, BACK_SCREEN_WIDTH * fit.step, BACK_SCREEN_HEIGHT * fit.step};
+        }  // otherwise smoothly from the picture itself: blurrier, still whole
         SDL_SetRenderTarget(video.renderer, nullptr);
     }
     SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
     SDL_RenderClear(video.renderer);  // the bars
     SDL_SetTextureScaleMode(source, fit.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_RenderCopy(video.renderer, source, nullptr, &fit.dst);
+    SDL_RenderCopy(video.renderer, source, &where, &fit.dst);
     SDL_RenderPresent(video.renderer);
-    SDL_SetRenderTarget(video.renderer, target);
+    SdlTileLayerAim();
 }
 
 // A player in full screen has no use for the pointer over the picture,
@@ -248,6 +249,7 @@ bool InvisibleDriver() {
 bool InvisibleDriverByAccident() { return !SDL_getenv("SDL_VIDEODRIVER") && InvisibleDriver(); }
 
 void Teardown() {
+    SdlTextWaitEarly();
     SdlTileLayerShutdown();
     SdlMouseReset();
     DropUp();
@@ -339,6 +341,7 @@ int StartLibrary(void) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return -1;
     }
+    SdlTextStartEarly();  // while the window opens and the pictures load
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pads is fine
 
     video.frequency = SDL_GetPerformanceFrequency();
@@ -390,13 +393,12 @@ void EndLibrary(void) {
     SdlImagesShutdown();
     SdlInputReset();
     Teardown();
-    IMG_Quit();
     SDL_Quit();
     CloseAllTextFiles();
 }
 
 void SelectBackScreen(void) {
-    if (video.started) SDL_SetRenderTarget(video.renderer, video.back);
+    if (video.started) SdlTileLayerAim();
 }
 
 // ---- presentation ----
@@ -428,8 +430,7 @@ int SdlIsClosed(void) { return video.closed; }
 void SdlMarkClosed(void) { video.closed = 1; }
 void SdlMarkChanged(void) { video.changed = 1; }
 void SdlBeginDraw(const SDL_Rect* area) {
-    SdlTileLayerSettle();
-    SdlTileLayerDrawnOn(area);
+    SdlTileLayerBeginDraw(area);
     video.changed = 1;
 }
 
@@ -485,14 +486,14 @@ void ShowMouseCursor(int shown) {
 // Read, not drawn on: the tile layer need only be settled.
 void KeepScreenPicture(void) {
     if (!video.started) return;
-    SdlTileLayerSettle();
+    SDL_Rect where;
+    SDL_Texture* picture = SdlTileLayerPicture(&where);
     if (!video.kept) video.kept = MakeTarget(BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT);
     if (!video.kept) return;
-    SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
     SDL_SetRenderTarget(video.renderer, video.kept);
-    SDL_SetTextureScaleMode(video.back, SDL_ScaleModeNearest);
-    SDL_RenderCopy(video.renderer, video.back, nullptr, nullptr);
-    SDL_SetRenderTarget(video.renderer, target);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    SDL_RenderCopy(video.renderer, picture, &where, nullptr);
+    SdlTileLayerAim();
 }
 
 int DrawKeptPicture(int brightness) {
@@ -516,12 +517,11 @@ int TakePauseRequest(void) { return 0; }
 
 int SdlReadBackScreen(unsigned* argb) {
     if (!video.started) return -1;
-    SdlTileLayerSettle();
-    SDL_Texture* target = SDL_GetRenderTarget(video.renderer);
-    SDL_SetRenderTarget(video.renderer, video.back);
-    int rc = SDL_RenderReadPixels(video.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb,
-                                  BACK_SCREEN_WIDTH * 4);
-    SDL_SetRenderTarget(video.renderer, target);
+    SDL_Rect where;
+    SDL_SetRenderTarget(video.renderer, SdlTileLayerPicture(&where));
+    SDL_RenderSetViewport(video.renderer, nullptr);  // `where` is in the whole texture's pixels
+    int rc = SDL_RenderReadPixels(video.renderer, &where, SDL_PIXELFORMAT_ARGB8888, argb, BACK_SCREEN_WIDTH * 4);
+    SdlTileLayerAim();
     return rc == 0 ? 0 : -1;
 }
 
