@@ -162,6 +162,7 @@ R_TILES=$(result render tiles_us); R_WORLD=$(result render world_us)
 R_SCROLL=$(result render scroll_us); R_SCROLL_RATIO=$(result render scroll_ratio)
 R_STILL=$(result render still_us); R_STILL_RATIO=$(result render still_ratio)
 R_GHOST=$(result render ghost_us); R_GHOST_VS=$(result render ghost_vs_busy)
+R_JUMP=$(result render jump_us); R_JUMP_RATIO=$(result render jump_ratio)
 plus() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "?"; else printf "%+.0f", a - b }'; }
 UW=$(result logic update_world_us); UWN=$(result logic update_world_unrecorded_us)
 ALLOC=$(result noalloc frame_path_allocations); LOADS=$(result noalloc stage_loads_seen)
@@ -188,9 +189,10 @@ echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/c
 echo
 echo "| # | Figure | Measured | Target | Verdict |"
 echo "|---|--------|----------|--------|---------|"
-echo "| 1 | Busy play frame, software renderer, offscreen (main-thread CPU per frame, median; drawn on a cleared back screen, so its whole tile grid goes down) | $(fmt "$R_BUSY" '%.0f') µs vs floor $(fmt "$R_FLOOR" '%.0f') µs = **$(fmt "$R_RATIO" '%.2f')× the floor** | ≤ 1.5× floor | $(verdict "$R_RATIO" '<=' 1.5) |"
+echo "| 1 | Busy play frame, software renderer, offscreen (main-thread CPU per frame, median; after a floor frame, whose clear lands on the plain back screen while the tiles stay on the tile screen) | $(fmt "$R_BUSY" '%.0f') µs vs floor $(fmt "$R_FLOOR" '%.0f') µs = **$(fmt "$R_RATIO" '%.2f')× the floor** | ≤ 1.5× floor | $(verdict "$R_RATIO" '<=' 1.5) |"
 echo "| 1 | Where that frame's time goes (the same moment drawn only so far, medians) | tiles + present $(fmt "$R_TILES" '%.0f') µs (floor $(plus "$R_TILES" "$R_FLOOR")), + player, shots, enemies $(fmt "$R_WORLD" '%.0f') µs ($(plus "$R_WORLD" "$R_TILES")), + HUD $(fmt "$R_BUSY" '%.0f') µs ($(plus "$R_BUSY" "$R_WORLD")) | — | n/a |"
 echo "| 1 | Busy play frame running right 7 px a frame (a new column of tiles every 7 frames) | $(fmt "$R_SCROLL" '%.0f') µs = $(fmt "$R_SCROLL_RATIO" '%.2f')× the floor | ≤ 1.5× floor | $(verdict "$R_SCROLL_RATIO" '<=' 1.5) |"
+echo "| 1 | Busy play frame with the camera jumping 1500 px each frame, as a restart makes it (every column drawn anew; the worst case) | $(fmt "$R_JUMP" '%.0f') µs = $(fmt "$R_JUMP_RATIO" '%.2f')× the floor | — | n/a |"
 echo "| 1 | Busy play frames back to back, standing still (only what was drawn over the tiles is put back) | $(fmt "$R_STILL" '%.0f') µs = $(fmt "$R_STILL_RATIO" '%.2f')× the floor | ≤ 1.5× floor | $(verdict "$R_STILL_RATIO" '<=' 1.5) |"
 echo "| 1 | Busy play frame, $ACCEL_LABEL | $ACCEL | ≤ 1.5× floor | n/a |"
 echo "| 1 | The same busy frame in time attack: its HUD line and the machine's ghost drawn translucent in view (taking turns with the others) | $(fmt "$R_GHOST" '%.0f') µs = $(fmt "$R_GHOST_VS" '%.3f')× the busy frame | ≤ 1.05× the busy frame | $(verdict "$R_GHOST_VS" '<=' 1.05) |"

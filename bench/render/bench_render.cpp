@@ -10,8 +10,9 @@
 // only up to its tiles, and only up to its actors, to show where the time
 // goes. Then the busy frame with the camera running right, so that the
 // tiles' cache meets new columns as a player running through the stage
-// makes it; and busy frames back to back with the camera still, as the
-// game draws a player standing.
+// makes it; the camera jumping back and forth as a restart makes it, so
+// that every column whose tiles differ is drawn anew; and busy frames back
+// to back with the camera still, as the game draws a player standing.
 //
 // Runs the game's own start-up (the start-up box answered at once) on
 // whatever SDL_VIDEODRIVER and SDL_RENDER_DRIVER say; offscreen when no
@@ -41,6 +42,8 @@ namespace {
 
 const float SCROLL_STEP = 7.0f;
 const int SCROLL_FRAMES = 100;
+// Further than the tile screen reaches: no column of it is kept by place.
+const float JUMP = 1500.0f;
 
 struct Options {
     int frames = 600;
@@ -173,12 +176,13 @@ int main(int argc, char** argv) {
         BusyFrame(moment);
     }
 
-    std::vector<double> floorUs, busyUs, scrollUs, tilesUs, worldUs, stillUs, ghostUs;
-    for (std::vector<double>* v : {&floorUs, &busyUs, &scrollUs, &tilesUs, &worldUs, &stillUs, &ghostUs})
+    std::vector<double> floorUs, busyUs, scrollUs, jumpUs, tilesUs, worldUs, stillUs, ghostUs;
+    for (std::vector<double>* v : {&floorUs, &busyUs, &scrollUs, &jumpUs, &tilesUs, &worldUs, &stillUs, &ghostUs})
         v->reserve(4 * o.frames);
-    // Each kind of frame after a floor frame, whose clear leaves nothing of
-    // the last frame's tiles on the back screen: every frame below puts
-    // down its whole grid.
+    // Each kind of frame after a floor frame. The floor's clear lands on
+    // the plain back screen; the tiles stay on the tile screen, so a frame
+    // after it puts back what the frame before drew over them, and draws
+    // the columns that changed.
     auto afterFloor = [&](std::vector<double>* into, auto frame) {
         double t0 = ThreadCpuSeconds();
         FloorFrame();
@@ -201,6 +205,8 @@ int main(int argc, char** argv) {
     // of the stage the moment was set up in.
     for (int i = 0; i < o.frames; ++i)
         afterFloor(&scrollUs, [&] { ScrolledFrame(moment, static_cast<float>(SCROLL_STEP * (i % SCROLL_FRAMES + 1))); });
+    // A restart and back, over and over: no column is where it was.
+    for (int i = 0; i < o.frames; ++i) afterFloor(&jumpUs, [&] { ScrolledFrame(moment, i % 2 ? JUMP : 0.0f); });
     // Standing still, frame after frame as the game runs them: the grid is
     // still on the back screen and only what was drawn over it is put back.
     for (int i = 0; i < o.frames; ++i) {
@@ -227,6 +233,9 @@ int main(int argc, char** argv) {
     double scrollMedian = Percentile(scrollUs, 0.5), scrollMean = Mean(scrollUs);
     printf("  busy, running right 7 px/frame: median %8.1f  mean %8.1f  p90 %8.1f  (ratio %.2f)\n", scrollMedian,
            scrollMean, Percentile(scrollUs, 0.9), floorMedian > 0 ? scrollMedian / floorMedian : 0);
+    double jumpMedian = Percentile(jumpUs, 0.5);
+    printf("  busy, the camera jumping %.0f px each frame: median %8.1f  (ratio %.2f)\n", JUMP, jumpMedian,
+           floorMedian > 0 ? jumpMedian / floorMedian : 0);
     double stillMedian = Percentile(stillUs, 0.5);
     printf("  busy, standing still frame after frame: median %8.1f  (ratio %.2f)\n", stillMedian,
            floorMedian > 0 ? stillMedian / floorMedian : 0);
@@ -242,6 +251,8 @@ int main(int argc, char** argv) {
     PrintResult("ratio", floorMedian > 0 ? busyMedian / floorMedian : 0);
     PrintResult("scroll_us", scrollMedian);
     PrintResult("scroll_ratio", floorMedian > 0 ? scrollMedian / floorMedian : 0);
+    PrintResult("jump_us", jumpMedian);
+    PrintResult("jump_ratio", floorMedian > 0 ? jumpMedian / floorMedian : 0);
     PrintResult("still_us", stillMedian);
     PrintResult("still_ratio", floorMedian > 0 ? stillMedian / floorMedian : 0);
     EndLibrary();
