@@ -1,6 +1,5 @@
 // tovak-action --replay: a recorded run shown in the window.
 #include <cstdio>
-#include <cstring>
 
 #include "app/game_main.h"
 #include "app/runs.h"

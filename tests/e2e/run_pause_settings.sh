@@ -44,12 +44,6 @@ HUD_BAND=60
 # about 1.5 s), so a view still in place means Right no longer walks.
 UNBOUND_HOLD_SECONDS=4
 
-# area SHOT WxH+X+Y: that area of the picture in SHOT.
-area() {
-    local size=${2%%+*} offset=${2#*+}
-    echo "$1[$size+$((PX + ${offset%%+*}))+$((PY + ${offset#*+}))]"
-}
-
 brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
 
 # ratio A B: A / B.

@@ -42,11 +42,6 @@ HUD_TEXT_MAX_PCT=2
 # bindings.
 PRESSED_BITS=("Right 0x4" "Up 0x8" "X 0x20")
 
-area() {
-    local size=${2%%+*} offset=${2#*+}
-    echo "$1[$size+$((PX + ${offset%%+*}))+$((PY + ${offset#*+}))]"
-}
-
 brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
 
 field_ratio() {

@@ -32,11 +32,6 @@ CELL_MIN_PCT=1
 STAGE_COLUMNS=30
 CLEAR_TIMEOUT=30
 
-area() {
-    local size=${2%%+*} offset=${2#*+}
-    echo "$1[$size+$((PX + ${offset%%+*}))+$((PY + ${offset#*+}))]"
-}
-
 # all_panel STRIP: every pixel of the strip is the panels' colour.
 all_panel() {
     local size=${1%%+*} w h n

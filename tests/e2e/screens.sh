@@ -37,6 +37,12 @@ locate_game() {
     PY=$((y + (h - PH) / 2))
 }
 
+# area SHOT WxH+X+Y: that area of the game's picture (at 1x) in SHOT.
+area() {
+    local size=${2%%+*} offset=${2#*+}
+    echo "$1[$size+$((PX + ${offset%%+*}))+$((PY + ${offset#*+}))]"
+}
+
 # The game's picture within screenshot $1 (default: the last one), at
 # 800 x 600: a region of the screenshot at 1x, else a file scaled back
 # down from the screen, so it compares with the pictures of media/.
