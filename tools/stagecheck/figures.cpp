@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "stagecheck/lint.h"
+#include "world/stage_lint.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "core/game_state.h"
 #include "stagecheck/figures.h"
-#include "stagecheck/lint.h"
+#include "world/stage_lint.h"
 #include "stagecheck/prover.h"
 #include "stagecheck/solution.h"
 

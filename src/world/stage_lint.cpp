@@ -1,4 +1,4 @@
-#include "stagecheck/lint.h"
+#include "world/stage_lint.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,5 +1,6 @@
-// The checks a stage file must pass before it is worth playing: the loader
-// trusts the file, so a stray LF or a short row would only show up in play.
+// The checks a stage file must pass before it is worth playing, made by
+// stagecheck and on a stage file given to the game: the loader trusts the
+// file, so a stray LF or a short row would only show up in play.
 #pragma once
 
 #include <string>
