@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 ./web.sh --build
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-node --test --test-concurrency=1 page.test.mjs
+node --test --test-concurrency=1 *.test.mjs

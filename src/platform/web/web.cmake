@@ -103,3 +103,8 @@ add_custom_command(
   COMMENT "Making the page's MP3 copies of the sounds")
 add_custom_target(tovak-web-sounds ALL DEPENDS ${WEB_SOUND_MP3S} "${WEB_SOUND_LIST}")
 add_dependencies(tovak-action-web tovak-web-sounds)
+
+# The stage editor (editor.html and what it loads) and the stage prover
+# compiled for its Web Worker: pages of their own beside the game's.
+include(${PROJECT_SOURCE_DIR}/tools/stagecheck/web/prover_web.cmake OPTIONAL)
+include(${PROJECT_SOURCE_DIR}/src/editor/editor.cmake OPTIONAL)
