@@ -20,7 +20,7 @@
 #include "stagecheck/figures.h"
 #include "world/stage_lint.h"
 #include "stagecheck/prover.h"
-#include "stagecheck/solution.h"
+#include "stagecheck/verdict.h"
 
 namespace {
 
@@ -220,52 +220,16 @@ StageFile PrepareStage(const std::string& path, const Settings& s) {
     return stage;
 }
 
-std::string Seconds(long long passes) {
-    char text[32];
-    snprintf(text, sizeof text, "%.1f s", passes / 30.0);
-    return text;
-}
-
 Outcome RunJob(const StageFile& stage, int phase, const Settings& s) {
-    Outcome out;
-    std::string head = stage.name + " phase " + std::to_string(phase) + ": ";
-    SimOptions sim = stage.sim;
-    sim.frameCounter = phase;
-    ProofResult proof = ProveStage(sim, s.limits);
-
-    std::string scriptPath;
+    std::string scriptStem;
     if (!s.solutionsDir.empty())
-        scriptPath = RealPath(s.solutionsDir) + "/" + StemOf(stage.name) + "-phase" +
-                     std::to_string(phase) + (proof.ok ? ".txt" : ".partial.txt");
-    std::string script = SolutionScript(sim, proof.keys, scriptPath.empty() ? "FILE" : scriptPath);
-    if (!scriptPath.empty() && !WriteFile(scriptPath, script)) {
-        out.line = head + "FAIL cannot write " + scriptPath;
-        return out;
-    }
-    if (!proof.ok) {
-        char x[32];
-        snprintf(x, sizeof x, "%.0f", proof.furthestX);
-        out.line = head + "FAIL " + proof.why + " (furthest x " + x + ")";
-        return out;
-    }
-    // Trust nothing the search said until the script replays as tovak-sim runs it.
-    ReplayResult replay;
-    std::string error;
-    if (!ReplayScript(sim, script, &replay, &error)) {
-        out.line = head + "FAIL replay: " + error;
-        return out;
-    }
-    long long expected = PROOF_PREFIX_PASSES + static_cast<long long>(proof.keys.size());
-    if (replay.clearPass != expected || replay.missPass || replay.timeUpPass) {
-        out.line = head + "FAIL replay does not match the search (clear at pass " +
-                   std::to_string(replay.clearPass) + ", expected " + std::to_string(expected) +
-                   ", miss at " + std::to_string(replay.missPass) + ")";
-        return out;
-    }
-    out.ok = true;
-    out.passes = proof.playPasses;
-    out.line = head + "ok, " + std::to_string(proof.playPasses) + " passes (" +
-               Seconds(proof.playPasses) + ")";
+        scriptStem = RealPath(s.solutionsDir) + "/" + StemOf(stage.name) + "-phase" +
+                     std::to_string(phase);
+    PhaseVerdict v = JudgePhase(stage.name, stage.sim, phase, s.limits, scriptStem, WriteFile);
+    Outcome out;
+    out.ok = v.ok;
+    out.passes = v.passes;
+    out.line = v.line;
     return out;
 }
 
@@ -382,7 +346,7 @@ void PrintReport(const std::vector<StageFile>& stages, const std::vector<Job>& j
             const Outcome& o = outcomes[j];
             allOk = allOk && o.ok;
             if (o.ok && (best == 0 || o.passes < best)) best = o.passes;
-            row += " " + (o.ok ? Seconds(o.passes) : std::string("FAIL")) + " |";
+            row += " " + (o.ok ? PassSeconds(o.passes) : std::string("FAIL")) + " |";
         }
         char tail[64];
         if (allOk && best > 0)
@@ -421,7 +385,7 @@ int main(int argc, char** argv) {
         stages.push_back(PrepareStage(path, s));
         const StageFile& stage = stages.back();
         if (!stage.lintWhy.empty()) {
-            printf("%s: FAIL %s\n", stage.name.c_str(), stage.lintWhy.c_str());
+            printf("%s\n", StageFailLine(stage.name, stage.lintWhy).c_str());
             ++lintFailed;
             continue;
         }

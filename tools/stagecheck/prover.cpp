@@ -146,6 +146,7 @@ struct Search {
     std::priority_queue<Open> open;
     int furthestNode = 0;
     float furthestX = 0;
+    float furthestY = 0;
 };
 
 std::vector<unsigned> PathKeys(const Search& s, int node, int lastMacroPasses) {
@@ -212,6 +213,7 @@ void AddNode(Search* s, int parent, int macro, int passes, const GameSnapshot& s
     s->open.push({Priority(*s, passes, state.player.x, BlockingHitPoints()), id});
     if (state.player.gravityOn == 0 && state.player.x > s->furthestX) {
         s->furthestX = state.player.x;
+        s->furthestY = state.player.y;
         s->furthestNode = id;
     }
 }
@@ -240,6 +242,7 @@ ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
     s.rootTicks = FakeTicks();
     s.goalX = (static_cast<double>(mapLength) - 10.5) * 50.0;
     s.furthestX = s.root.player.x;
+    s.furthestY = s.root.player.y;
     s.seen.insert(StateKey());
     AddNode(&s, -1, 0, 0, s.root);
 
@@ -255,9 +258,12 @@ ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
                 result.why = "budget of " + std::to_string(limits.budget) + " states spent";
                 result.keys = PathKeys(s, s.furthestNode, MACRO_PASSES);
                 result.furthestX = s.furthestX;
+                result.furthestY = s.furthestY;
                 return result;
             }
             ++result.explored;
+            if (limits.progress && result.explored % PROGRESS_STATES == 0)
+                limits.progress(result.explored, limits.progressUser);
             RestoreGameSnapshot(&parent);
             FakeSetTicks(s.rootTicks + 2LL * passes);
             bool dead = false;
@@ -284,5 +290,6 @@ ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
                  " states: no run reaches the goal line";
     result.keys = PathKeys(s, s.furthestNode, MACRO_PASSES);
     result.furthestX = s.furthestX;
+    result.furthestY = s.furthestY;
     return result;
 }

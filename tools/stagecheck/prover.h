@@ -22,11 +22,19 @@ struct ProofResult {
     long long playPasses = 0;     // play passes up to the goal pass, the restart pass included
     std::vector<unsigned> keys;   // keys of each pass after the prefix (ok: up to the goal pass)
     float furthestX = 0;          // best partial run when not ok
+    float furthestY = 0;          // where it stood there
     std::string why;              // reason when not ok
 };
 
+// Told how many states the search has explored so far, every
+// PROGRESS_STATES of them.
+typedef void (*ProofProgress)(long long explored, void* user);
+const long long PROGRESS_STATES = 64;
+
 struct ProofLimits {
     long long budget = 1000000;   // states explored
+    ProofProgress progress = nullptr;
+    void* progressUser = nullptr;
 };
 
 ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits);

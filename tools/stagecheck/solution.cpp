@@ -1,6 +1,7 @@
 #include "stagecheck/solution.h"
 
 #include "common/key_script.h"
+#include "actors/play_field.h"
 #include "core/game_state.h"
 #include "stagecheck/prover.h"
 
@@ -40,6 +41,8 @@ bool ReplayScript(const SimOptions& sim, const std::string& scriptText, ReplayRe
         if (scene == SCENE_CLEAR && !out->clearPass) out->clearPass = pass;
         if (scene == SCENE_MISS && !out->missPass) out->missPass = pass;
         if (scene == SCENE_TIMEUP && !out->timeUpPass) out->timeUpPass = pass;
+        out->playerX.push_back(PlayerState.x);
+        out->playerY.push_back(PlayerState.y);
     }
     SimFinish();
     return true;

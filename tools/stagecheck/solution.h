@@ -20,6 +20,7 @@ struct ReplayResult {
     long long clearPass = 0;  // first pass whose scene is the clear screen; 0: never
     long long missPass = 0;   // first pass on the miss screen; 0: never
     long long timeUpPass = 0;
+    std::vector<float> playerX, playerY;  // the player after each pass, pass 1 first
 };
 
 // Runs the script on the game as tovak-sim would. False if it cannot run.
