@@ -1,0 +1,116 @@
+// The live verdict: the stage's bytes go to the prover's Web Worker, one
+// worker per turret phase so the three searches run side by side. A new
+// edit ends the running search and starts a fresh one.
+'use strict';
+
+const PHASES = [0, 100, 200];
+const WORKER_URL = 'prover-worker.js';
+
+// The state shown: lint {ok, message, line, column}; phases[i] {phase,
+// state: 'searching' | 'ok' | 'fail' | 'error', explored, budget, seconds,
+// route, furthest, reason, text}.
+function emptyVerdict() {
+  return {
+    lint: null,
+    phases: PHASES.map((phase) => ({ phase, state: 'waiting', explored: 0, budget: 0 })),
+  };
+}
+
+function makeProver(onChange) {
+  const prover = { workers: [], id: 0, verdict: emptyVerdict() };
+
+  function stop() {
+    for (const w of prover.workers) w.terminate();
+    prover.workers = [];
+  }
+
+  function receive(index, id, msg) {
+    if (id !== prover.id) return;  // from a search already given up
+    const v = prover.verdict;
+    const p = v.phases[index];
+    if (msg.type === 'lint') {
+      if (!v.lint || !msg.ok) v.lint = { ok: msg.ok, message: msg.message, line: msg.line, column: msg.column };
+      if (!msg.ok) {
+        stop();
+        for (const q of v.phases) q.state = 'lint';
+      }
+    } else if (msg.type === 'progress') {
+      p.explored = msg.explored;
+      p.budget = msg.budget;
+    } else if (msg.type === 'phase') {
+      Object.assign(p, {
+        state: msg.ok ? 'ok' : msg.reason === 'lint' ? 'lint' : 'fail',
+        passes: msg.passes, seconds: msg.seconds, text: msg.text, route: msg.route,
+        furthest: msg.furthest, reason: msg.reason, why: msg.why,
+      });
+    } else if (msg.type === 'done') {
+      if (p.state === 'searching') p.state = 'error';
+      prover.workers[index] && prover.workers[index].terminate();
+    }
+    onChange(v);
+  }
+
+  prover.check = (bytes, name) => {
+    stop();
+    const id = ++prover.id;
+    prover.verdict = emptyVerdict();
+    PHASES.forEach((phase, index) => {
+      let worker;
+      try {
+        worker = new Worker(WORKER_URL);
+      } catch (e) {
+        prover.verdict.phases[index].state = 'error';
+        prover.verdict.phases[index].why = 'the prover could not start';
+        return;
+      }
+      prover.workers[index] = worker;
+      prover.verdict.phases[index].state = 'searching';
+      worker.onmessage = (e) => receive(index, id, e.data || {});
+      worker.onerror = (e) => {
+        e.preventDefault();
+        if (id !== prover.id) return;
+        const p = prover.verdict.phases[index];
+        if (p.state === 'searching') {
+          p.state = 'error';
+          p.why = 'the prover is not available';
+        }
+        onChange(prover.verdict);
+      };
+      worker.postMessage({ type: 'check', id, name, stage: bytes, phases: [phase] });
+    });
+    onChange(prover.verdict);
+  };
+
+  prover.cancel = () => {
+    stop();
+    ++prover.id;
+  };
+  return prover;
+}
+
+const REASONS = {
+  budget: 'the search budget ran out',
+  blocked: 'every route is blocked',
+  lint: 'the stage file is not valid',
+  error: 'the prover failed',
+};
+
+// One line of words for a phase.
+function phaseWords(p) {
+  switch (p.state) {
+    case 'waiting': return 'waiting';
+    case 'searching': {
+      if (!(p.explored > 0)) return 'searching…';
+      const states = `searching… ${p.explored.toLocaleString('en')} states`;
+      if (!(p.budget > 0)) return states;
+      return `${states} (${((100 * p.explored) / p.budget).toFixed(1)}% of the budget)`;
+    }
+    case 'ok': return `clearable without a miss: best ${Number(p.seconds).toFixed(1)} s`;
+    case 'fail': {
+      const where = p.furthest ? ` (got no further than column ${Math.floor(p.furthest.x / 50) + 1}, marked ✕)` : '';
+      return `no clear found: ${REASONS[p.reason] || p.why || p.reason}${where}`;
+    }
+    case 'lint': return 'not searched (fix the stage first)';
+    default: return p.why || 'the prover failed';
+  }
+}
