@@ -13,6 +13,7 @@
 #include "profile/records.h"
 #include "profile/settings.h"
 #include "scenes/scenes.h"
+#include "world/stage_alone.h"
 #include "world/stage_files.h"
 
 const char* const GAME_WINDOW_TITLE = "Tovakの横スクロールアクション　Tovak Action";
@@ -48,6 +49,20 @@ void Dispatch(int scene) {
 int Fail(const char* what) {
     fprintf(stderr, "tovak-action: %s\n", what);
     return -1;
+}
+
+// A stage played alone tells the platform how it ended: the page's editor
+// then takes the player back.
+void ReportAloneStageEnd(int sceneBefore) {
+    int escape = TakeAloneStageEscape();
+    if (!AloneStageActive() || TimeAttack.active || ReplayStatus(nullptr) != REPLAY_OFF) return;
+    int scene = GameState.scene;
+    if (sceneBefore == SCENE_CLEAR && scene != SCENE_CLEAR)
+        ReportStageEnded("clear");
+    else if ((sceneBefore == SCENE_MISS || sceneBefore == SCENE_TIMEUP) && scene == SCENE_TITLE)
+        ReportStageEnded("game-over");
+    else if (escape)
+        ReportStageEnded("escape");
 }
 
 }  // namespace
@@ -95,6 +110,7 @@ void RunPassWork(void) {
     RunsAfterPass();
     TimeAttackAfterPass();
     RecordsAfterPass(sceneBefore);
+    ReportAloneStageEnd(sceneBefore);
 }
 
 void RunPassBody(void) {

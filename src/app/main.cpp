@@ -8,6 +8,7 @@
 
 #include "app/game_main.h"
 #include "platform/platform.h"
+#include "world/stage_alone.h"
 
 #ifndef TOVAK_VERSION
 #error "TOVAK_VERSION comes from the project's version in CMakeLists.txt"
@@ -15,7 +16,8 @@
 
 namespace {
 
-const char USAGE[] = "usage: tovak-action [--windowed | --fullscreen] [--replay FILE] | --help | --version\n";
+const char USAGE[] =
+    "usage: tovak-action [--windowed | --fullscreen] [--stage FILE] [--replay FILE] | --help | --version\n";
 
 // The manual page says the same at more length; keep the two in step.
 const char HELP[] =
@@ -26,6 +28,10 @@ const char HELP[] =
     "no starts it full screen, after a notice that Alt+F4 quits (\"終了方法\").\n"
     "  --windowed    answer yes in advance: an 800x600 window\n"
     "  --fullscreen  answer no in advance: full screen, after the notice\n"
+    "  --stage FILE  play that stage file alone, in stage 1's place: its clear\n"
+    "                ends the game; its records and runs are kept under the\n"
+    "                file's SHA-256. A file that is not a stage is refused\n"
+    "                (exit status 2) with the first fault and where it is\n"
     "  --replay FILE show a recorded run (P pauses, F held plays it fast,\n"
     "                Escape ends it); exit status 1 if it parts from the game,\n"
     "                3 if it was stopped before its end\n"
@@ -79,8 +85,8 @@ int BadArgument(const char* arg, const char* why) {
     return 2;
 }
 
-// A run file chosen on the command line: read whole, or why not.
-bool ReadRunFile(const char* path, std::string* text) {
+// A file chosen on the command line: read whole, or why not.
+bool ReadWholeFile(const char* path, size_t maxBytes, const char* tooLong, std::string* text) {
     FILE* f = fopen(path, "rb");
     if (!f) {
         fprintf(stderr, "tovak-action: %s: %s\n", path, strerror(errno));
@@ -88,11 +94,25 @@ bool ReadRunFile(const char* path, std::string* text) {
     }
     char buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && text->size() <= RUN_FILE_MAX_BYTES) text->append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && text->size() <= maxBytes) text->append(buf, n);
     bool bad = ferror(f) != 0;
     fclose(f);
-    if (bad || text->size() > RUN_FILE_MAX_BYTES) {
-        fprintf(stderr, "tovak-action: %s: %s\n", path, bad ? "cannot be read" : "too long to be a run file");
+    if (bad || text->size() > maxBytes) {
+        fprintf(stderr, "tovak-action: %s: %s\n", path, bad ? "cannot be read" : tooLong);
+        return false;
+    }
+    return true;
+}
+
+// The stage file played alone: read, checked as stagecheck checks the
+// ten, and kept in memory, so nothing reads the path again.
+bool TakeStageFile(const char* path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, ALONE_STAGE_MAX_BYTES, "too long to be a stage file (more than 64 KiB)", &bytes))
+        return false;
+    std::string why = SetAloneStage(bytes.data(), static_cast<int>(bytes.size()));
+    if (!why.empty()) {
+        fprintf(stderr, "tovak-action: %s: %s\n", path, why.c_str());
         return false;
     }
     return true;
@@ -104,7 +124,13 @@ int main(int argc, char** argv) {
     EndOnQuitSignals();
     int windowMode = WINDOW_MODE_ASK;
     const char* replay = nullptr;
+    const char* stage = nullptr;
     for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--stage") == 0) {
+            if (i + 1 >= argc) return BadArgument(argv[i], "needs a stage file");
+            stage = argv[++i];
+            continue;
+        }
         if (strcmp(argv[i], "--replay") == 0) {
             if (i + 1 >= argc) return BadArgument(argv[i], "needs a run file");
             replay = argv[++i];
@@ -124,9 +150,10 @@ int main(int argc, char** argv) {
     }
     FindDataFolder(argv[0]);
     FindPlayerFolders();
+    if (stage && !TakeStageFile(stage)) return 2;
     if (replay) {
         std::string text;
-        if (!ReadRunFile(replay, &text)) return 2;
+        if (!ReadWholeFile(replay, RUN_FILE_MAX_BYTES, "too long to be a run file", &text)) return 2;
         return GameReplayMain(windowMode, replay, text.data(), static_cast<int>(text.size()));
     }
     KeepPlayersRuns();

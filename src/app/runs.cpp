@@ -10,6 +10,7 @@
 #include "app/snapshot.h"
 #include "platform/platform.h"
 #include "profile/sha256.h"
+#include "world/stage_alone.h"
 #include "world/stage_map.h"
 
 RunRecord RecordedRun;
@@ -196,6 +197,8 @@ void HashStageFiles(void) {
 }
 
 const char* StageHash(int stageNumber) {
+    // A stage file played alone stands in stage 1's place.
+    if (stageNumber == 1 && AloneStageActive()) return AloneStageHash();
     return stageNumber >= 1 && stageNumber <= STAGE_COUNT ? runs.stageHashes[stageNumber - 1] : "";
 }
 

@@ -174,6 +174,10 @@ int RequestQuit(void);
 int CanQuit(void);                                // 1 where RequestQuit works
 // 1 once after the platform paused the game on its own (a hidden tab).
 int TakePauseRequest(void);
+// A stage file played alone has ended: "clear" (its clear screen is over),
+// "game-over" (back to the title) or "escape" (pressed in play). The page
+// tells the stage editor that opened it; the desktop has no one to tell.
+void ReportStageEnded(const char* why);
 // 0..100 percent of full volume, for every voice of a sound handle; a play
 // already sounding follows at once.
 int SetSoundVolume(int handle, int percent);

@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "world/stage_alone.h"
 #include "world/stage_map.h"
 
 namespace {
@@ -80,7 +81,8 @@ void RunClearScene(void) {
     DrawTextWithFont(CLEAR_TEXT_X, HEADLINE_Y, "COUSE CLEAR!", MakeColor(80, 128, 255), fontLarge,
                      0, 0);
     if (FrameClock.lastTick - GameState.sceneEntryTick > CLEAR_SCREEN_MS) {
-        GameState.stageIndex = (GameState.stageIndex + 1) % STAGE_COUNT;
+        // A stage played alone is the last stage too.
+        GameState.stageIndex = AloneStageActive() ? 0 : (GameState.stageIndex + 1) % STAGE_COUNT;
         GameState.timerStarted = 0;
         if (GameState.stageIndex == 0) {
             GameState.scene = SCENE_TITLE;

@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "world/stage_alone.h"
 #include "world/stage_map.h"
 
 namespace {
@@ -81,7 +82,10 @@ void RunPlayScene(void) {
     // Escape keeps the music and the countdown latches: the seconds already
     // ticked in the abandoned attempt stay silent in the new one. Only the
     // miss and time-up screens start the countdown afresh.
-    if (IsKeyDown(KEY_ESCAPE) == 1) RestartStage();
+    if (IsKeyDown(KEY_ESCAPE) == 1) {
+        NoteAloneStageEscape();
+        RestartStage();
+    }
     if (GameState.timeLeft < 1 && GameState.timerStarted == 1) {
         GameState.scene = SCENE_TIMEUP;
         GameState.sceneEntryTick = FrameClock.lastTick;

@@ -5,6 +5,7 @@
 #include "actors/play_field.h"
 #include "core/game_state.h"
 #include "platform/platform.h"
+#include "world/stage_alone.h"
 #include "world/stage_files.h"
 
 char StageMap[MAP_ROWS][MAP_ROW_BYTES];
@@ -12,11 +13,15 @@ int mapLength;
 
 void LoadStage(void) {
     ClearScreen();
-    char path[STAGE_PATH_BYTES];
-    StagePath(GameState.stageIndex + 1, path, sizeof path);
-    int file = OpenTextFile(path);
-    for (int row = 0; row < MAP_ROWS; ++row) ReadLine(StageMap[row], MAP_LINE_BUFFER, file);
-    CloseFile(file);
+    if (AloneStageActive() && GameState.stageIndex == 0) {
+        for (int row = 0; row < MAP_ROWS; ++row) AloneStageLine(row, StageMap[row], MAP_LINE_BUFFER);
+    } else {
+        char path[STAGE_PATH_BYTES];
+        StagePath(GameState.stageIndex + 1, path, sizeof path);
+        int file = OpenTextFile(path);
+        for (int row = 0; row < MAP_ROWS; ++row) ReadLine(StageMap[row], MAP_LINE_BUFFER, file);
+        CloseFile(file);
+    }
     mapLength = static_cast<int>(strnlen(StageMap[0], MAP_ROW_BYTES));
     // A flight in progress goes on into the new attempt, but a fall out of
     // the map does not: its speed would carry the player straight through

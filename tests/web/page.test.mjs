@@ -1033,3 +1033,63 @@ test('records: a best kept in the browser storage shows beside the machine\'s pa
     assert.deepEqual(errors, []);
   });
 });
+
+test('?stage=editor in the editor\'s frame: the stage it left plays alone, its clear and Escape are posted to the editor; no stage, one line and no game', async () => {
+  const rows = [];
+  for (let r = 1; r <= 12; ++r) {
+    rows.push(r === 12 ? '11111111111111111112' : r >= 8 ? '00000000000000000002' : '00000000000000000000');
+  }
+  const stage = rows.join('\r\n') + '\r\n';
+  // Any page of the same origin stands in for the editor: it frames the game.
+  // Being no HTML page, it has the browser ask for a favicon the server lacks.
+  await onPage('editor-stage', async (page, errors) => {
+    const failed = [];
+    page.on('response', (r) => { if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) failed.push(r.url()); });
+    const errorsBut404 = () => errors.filter((e) => !e.startsWith('Failed to load resource'));
+    const openFrame = async () => {
+      await page.evaluate(() => {
+        window.posted = [];
+        window.addEventListener('message', (e) => window.posted.push({ origin: e.origin, data: e.data }));
+        document.body.innerHTML = '<iframe id="game" src="index.html?stage=editor" width="900" height="760"></iframe>';
+      });
+      await page.waitForFunction(() => {
+        const f = document.getElementById('game');
+        return f.contentWindow.Module && f.contentWindow.document.readyState === 'complete';
+      }, { timeout: 20000 });
+      return page.frames().find((f) => f.url().includes('stage=editor'));
+    };
+    await page.evaluate((s) => sessionStorage.setItem('tovak-editor-stage', s), stage);
+    const frame = await openFrame();
+    await frame.waitForFunction(() => Module.page.stats.firstPictureAt > 0, { timeout: 20000, polling: 20 });
+    assert.equal(await frame.$('.dialog'), null, 'no start-up question');
+    await frame.focus('#display');
+    await hold(page, 'Space', 100);
+    await sleep(500);
+    await page.keyboard.down('ArrowRight');
+    await frame.waitForFunction(() => window.tovakStageEnded, { timeout: 30000, polling: 50 });
+    await page.keyboard.up('ArrowRight');
+    assert.equal(await frame.evaluate(() => window.tovakStageEnded), 'clear');
+    const origin = new URL(server.url).origin;
+    assert.deepEqual(await page.evaluate(() => window.posted),
+      [{ origin, data: { tovak: 'stage-ended', why: 'clear' } }]);
+    // Back at the title: a new game, then Escape in play.
+    await sleep(500);
+    await hold(page, 'Space', 100);
+    await sleep(800);
+    await hold(page, 'Escape', 100);
+    await frame.waitForFunction(() => window.tovakStageEnded === 'escape', { timeout: 10000, polling: 50 });
+    assert.deepEqual((await page.evaluate(() => window.posted)).map((p) => p.data.why), ['clear', 'escape']);
+    assert.deepEqual(failed, []);
+    assert.deepEqual(errorsBut404(), []);
+
+    // No stage left by the editor: the one line, and no game.
+    await page.evaluate(() => sessionStorage.removeItem('tovak-editor-stage'));
+    const bare = await openFrame();
+    await bare.waitForSelector('#error:not([hidden])', { timeout: 20000 });
+    assert.match(await bare.$eval('#error', (e) => e.textContent), /^tovak-action: no stage from the stage editor/);
+    await sleep(500);
+    assert.equal(await bare.evaluate(() => Module.page.stats.flips), 0);
+    assert.deepEqual(failed, []);
+    assert.deepEqual(errorsBut404().filter((e) => !e.includes('no stage from the stage editor')), []);
+  }, server.url + 'IPA_Font_License.txt');
+});

@@ -44,6 +44,8 @@ struct FakeWorld {
     int cursorShown;
     int wholePixelsOnly;
     int pauseRequested;
+    int stageEnds;
+    char stageEnded[16][16];  // the first reports, in order
     int pictureKept;  // KeepScreenPicture was called since the reset
     int recording;
     int defaultFontSize;
@@ -243,6 +245,13 @@ int RequestQuit(void) {
     FakeCloseNow();
     return 0;
 }
+void ReportStageEnded(const char* why) {
+    if (fake.stageEnds < 16) snprintf(fake.stageEnded[fake.stageEnds], sizeof fake.stageEnded[0], "%s", why);
+    ++fake.stageEnds;
+}
+int FakeStageEndCount(void) { return fake.stageEnds; }
+const char* FakeStageEnd(int i) { return i >= 0 && i < fake.stageEnds && i < 16 ? fake.stageEnded[i] : ""; }
+
 int TakePauseRequest(void) {
     int asked = fake.pauseRequested;
     fake.pauseRequested = 0;

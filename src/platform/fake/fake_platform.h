@@ -64,6 +64,9 @@ void FakeSetMouse(int x, int y, int buttons);
 int FakeMouseCursorShown(void);           // the last ShowMouseCursor
 int FakeWholePixelsOnly(void);            // the last SetPictureScaling
 void FakeRequestPause(void);              // as a hidden tab: TakePauseRequest gives 1 once
+// ReportStageEnded's calls since the reset, and the i-th one's word ("" past the first 16).
+int FakeStageEndCount(void);
+const char* FakeStageEnd(int i);
 
 // Drawing record. The frame being drawn is the list since the last
 // ClearScreen; the presented frame is what the last FlipScreen showed.

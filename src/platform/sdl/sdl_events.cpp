@@ -95,3 +95,5 @@ long long RawClockCount(void) {
 long long RawClockRate(void) { return static_cast<long long>(SDL_GetPerformanceFrequency()); }
 
 int CanQuit(void) { return 1; }
+
+void ReportStageEnded(const char*) {}

@@ -807,6 +807,18 @@ Module.page = (function () {
     Module.printErr(line);
   }
 
+  // A stage played alone from the stage editor has ended: the editor that
+  // framed this page takes the player back. Tests read the word here.
+  function stageEnded(why) {
+    window.tovakStageEnded = why;
+    if (window.parent === window) return;
+    try {
+      window.parent.postMessage({ tovak: 'stage-ended', why: why }, location.origin);
+    } catch (e) {
+      // An origin postMessage cannot name (a page opened from a file): no one to tell.
+    }
+  }
+
   function showError(line) {
     const box = document.getElementById('error');
     box.textContent = line;
@@ -837,7 +849,7 @@ Module.page = (function () {
   return {
     ask, start, flip, clear, now, pump, decodePicture, drawCell, drawCellTranslucent, fillBox, drawText,
     loadSound, playSound, stopSound, setSoundVolume, showError, stats, setScaling, readMouse, showCursor,
-    keepPicture, drawKept, takePauseRequest,
+    keepPicture, drawKept, takePauseRequest, stageEnded,
   };
 })();
 
@@ -956,4 +968,37 @@ Module.runs = (function () {
   if (document.readyState === 'loading') window.addEventListener('DOMContentLoaded', wire);
   else wire();
   return {replaying: pending !== null, choose, save};
+})();
+
+// index.html?stage=editor: the stage the stage editor left in this tab's
+// sessionStorage (one character a byte, CR LF kept), played alone in a
+// window as the desktop's --stage plays a file. The game checks it and
+// names the first fault; a missing or unreadable entry is said here.
+Module.editorStage = (function () {
+  'use strict';
+  const KEY = 'tovak-editor-stage';
+  const PATH = '/editor-stage.txt';
+  if (new URLSearchParams(location.search).get('stage') !== 'editor') return null;
+  let text = null;
+  try {
+    text = sessionStorage.getItem(KEY);
+  } catch (e) {
+    text = null;
+  }
+  let why = '';
+  if (text === null || text === '') why = 'no stage from the stage editor here (open this page from the editor)';
+  const bytes = new Uint8Array(text ? text.length : 0);
+  for (let i = 0; !why && i < bytes.length; ++i) {
+    const code = text.charCodeAt(i);
+    if (code > 0xFF) why = 'the stage from the editor is not a stage file (character ' + (i + 1) + ' is not a byte)';
+    bytes[i] = code;
+  }
+  if (why) {
+    Module.noInitialRun = true;
+    Module.printErr('tovak-action: ' + why);
+    return { path: null, why: why };
+  }
+  Module.arguments = ['--stage', PATH, '--windowed'];
+  Module.preRun.push(() => FS.writeFile(PATH, bytes));
+  return { path: PATH, why: '' };
 })();

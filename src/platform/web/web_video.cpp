@@ -36,6 +36,8 @@ EM_JS(int, JsNow, (void), { return Module.page.now(); });
 
 EM_JS(void, JsSetScaling, (int wholePixelsOnly), { Module.page.setScaling(wholePixelsOnly); });
 
+EM_JS(void, JsStageEnded, (const char* why), { Module.page.stageEnded(UTF8ToString(why)); });
+
 EM_JS(int, JsReadMouse, (int* x, int* y), { return Module.page.readMouse(x, y); });
 
 EM_JS(void, JsShowCursor, (int shown), { Module.page.showCursor(shown); });
@@ -123,3 +125,5 @@ int DrawKeptPicture(int brightness) {
 int RequestQuit(void) { return -1; }
 
 int TakePauseRequest(void) { return JsTakePauseRequest(); }
+
+void ReportStageEnded(const char* why) { JsStageEnded(why); }
