@@ -998,6 +998,7 @@ Module.editorStage = (function () {
     Module.printErr('tovak-action: ' + why);
     return { path: null, why: why };
   }
+  document.body.classList.add('editor-play');
   Module.arguments = ['--stage', PATH, '--windowed'];
   Module.preRun.push(() => FS.writeFile(PATH, bytes));
   return { path: PATH, why: '' };
