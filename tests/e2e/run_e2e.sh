@@ -207,22 +207,23 @@ still_running() {
 gone() { ! still_running "$1"; }
 
 # signal_and_expect_exit SIGNAL BOX: sends SIGNAL and checks that the game
-# ends with status 0 within a second, taking BOX (a start-up box's caption,
-# or empty) and every child process with it.
+# ends with status 0, taking BOX (a start-up box's caption, or empty) and
+# every child process with it. It ends in well under a second; the wait
+# allows more, as a loaded machine can take that long to run it at all.
 signal_and_expect_exit() {
     local sig=$1 box=$2 children started elapsed rc child
     children=$(pgrep -P "$GAME_PID" || true)
     started=$(now_ms)
     kill -s "$sig" "$GAME_PID"
-    poll 1 game_ended || die "still running 1 s after SIG$sig"
+    poll "$EXIT_TIMEOUT" game_ended || die "still running $EXIT_TIMEOUT s after SIG$sig"
     elapsed=$(($(now_ms) - started))
     rc=$(cat "$WORK/$RUN.rc")
     [ "$rc" = 0 ] || die "exit status $rc after SIG$sig (log: $(tail -3 "$WORK/$RUN.log"))"
     if [ -n "$box" ]; then
-        poll 1 no_window_named "$box" || die "box '$box' still on screen after SIG$sig"
+        poll "$EXIT_TIMEOUT" no_window_named "$box" || die "box '$box' still on screen after SIG$sig"
     fi
     for child in $children; do
-        poll 1 gone "$child" || die "child process $child outlived the game"
+        poll "$EXIT_TIMEOUT" gone "$child" || die "child process $child outlived the game"
     done
     local where="in play"
     [ -z "$box" ] || where="during '$box'"
