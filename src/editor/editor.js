@@ -45,7 +45,13 @@ function startEditor(pictures) {
   };
   const canvas = $('grid');
   const ctx = canvas.getContext('2d');
-  const prover = makeProver((v) => { ed.verdict = v; showVerdict(); draw(); });
+  // Progress only changes the figures under the grid: redrawing the grid
+  // for it, several times a second from three workers, kept the page busy.
+  const prover = makeProver((v, type) => {
+    ed.verdict = v;
+    showVerdict();
+    if (type !== 'progress') draw();
+  });
 
   const rows = () => ed.stroke || ed.history.rows;
 
@@ -76,6 +82,8 @@ function startEditor(pictures) {
     return best;
   }
 
+  // Only the columns in view are drawn (a long stage has ten times more);
+  // scrolling draws the ones it brings in.
   function draw() {
     const r = rows();
     const s = ed.size;
@@ -84,15 +92,22 @@ function startEditor(pictures) {
       canvas.width = length * s;
       canvas.height = ROWS * s;
     }
+    const box = $('grid-box');
+    const from = Math.max(0, Math.floor(box.scrollLeft / s) - 1);
+    const to = Math.min(length, Math.ceil((box.scrollLeft + box.clientWidth) / s) + 1);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(from * s, 0, (to - from) * s, ROWS * s);
+    ctx.clip();
     ctx.imageSmoothingEnabled = s < 50;
     for (let row = 0; row < ROWS; ++row) {
-      for (let c = 0; c < length; ++c) drawCell(r[row][c], c * s, row * s, s);
+      for (let c = from; c < to; ++c) drawCell(r[row][c], c * s, row * s, s);
     }
     // Spawn markers stay invisible in play: a corner tag tells them apart.
     ctx.font = `bold ${Math.max(9, s / 4)}px sans-serif`;
     ctx.textBaseline = 'top';
     for (let row = 0; row < ROWS; ++row) {
-      for (let c = 0; c < length; ++c) {
+      for (let c = from; c < to; ++c) {
         if (r[row][c] > '4') {
           ctx.fillStyle = '#000b';
           ctx.fillRect(c * s, row * s, s / 3.2, s / 3.2);
@@ -104,8 +119,8 @@ function startEditor(pictures) {
     ctx.strokeStyle = '#ffffff22';
     ctx.lineWidth = 1;
     ctx.beginPath();
-    for (let c = 1; c < length; ++c) { ctx.moveTo(c * s + 0.5, 0); ctx.lineTo(c * s + 0.5, ROWS * s); }
-    for (let row = 1; row < ROWS; ++row) { ctx.moveTo(0, row * s + 0.5); ctx.lineTo(length * s, row * s + 0.5); }
+    for (let c = Math.max(1, from); c < to; ++c) { ctx.moveTo(c * s + 0.5, 0); ctx.lineTo(c * s + 0.5, ROWS * s); }
+    for (let row = 1; row < ROWS; ++row) { ctx.moveTo(from * s, row * s + 0.5); ctx.lineTo(to * s, row * s + 0.5); }
     ctx.stroke();
     // Where goal tiles may stand.
     const goalX = Math.max(0, length - GOAL_ZONE) * s;
@@ -131,6 +146,7 @@ function startEditor(pictures) {
     ctx.textBaseline = 'bottom';
     ctx.fillText('START', sx + 2, sy - 1);
     drawVerdict(s);
+    ctx.restore();
     noteView();
   }
 
@@ -392,7 +408,11 @@ function startEditor(pictures) {
   }
   window.addEventListener('hashchange', () => openFragment(false));
 
-  $('grid-box').addEventListener('scroll', noteView);
+  let scrollDraw = 0;
+  $('grid-box').addEventListener('scroll', () => {
+    noteView();
+    if (!scrollDraw) scrollDraw = requestAnimationFrame(() => { scrollDraw = 0; draw(); });
+  });
   function scrollBy(dx) { $('grid-box').scrollLeft += dx; }
   document.addEventListener('keydown', (e) => {
     const typing = e.target.matches && e.target.matches('input, select, textarea');

@@ -1,10 +1,12 @@
 // The live verdict: the stage's bytes go to the prover's Web Worker, one
-// worker per turret phase so the three searches run side by side. A new
-// edit ends the running search and starts a fresh one.
+// worker per turret phase, as many side by side as leave a core to the
+// page (searches on every core starved the painting). A new edit ends the
+// running search and starts a fresh one.
 'use strict';
 
 const PHASES = [0, 100, 200];
 const WORKER_URL = 'prover-worker.js';
+const WORKERS_AT_ONCE = Math.max(1, Math.min(PHASES.length, (navigator.hardwareConcurrency || 2) - 1));
 
 // The state shown: lint {ok, message, line, column}; phases[i] {phase,
 // state: 'searching' | 'ok' | 'fail' | 'error', explored, budget, seconds,
@@ -17,11 +19,25 @@ function emptyVerdict() {
 }
 
 function makeProver(onChange) {
-  const prover = { workers: [], id: 0, verdict: emptyVerdict() };
+  const prover = { workers: [], queue: [], id: 0, verdict: emptyVerdict() };
 
   function stop() {
-    for (const w of prover.workers) w.terminate();
+    for (const w of prover.workers) if (w) w.terminate();
     prover.workers = [];
+    prover.queue = [];
+  }
+
+  // Starts the next waiting phase when fewer than WORKERS_AT_ONCE run.
+  function startNext() {
+    while (prover.queue.length && prover.workers.filter((w) => w).length < WORKERS_AT_ONCE) {
+      prover.queue.shift()();
+    }
+  }
+
+  function finished(index) {
+    if (prover.workers[index]) prover.workers[index].terminate();
+    prover.workers[index] = null;
+    startNext();
   }
 
   function receive(index, id, msg) {
@@ -45,22 +61,23 @@ function makeProver(onChange) {
       });
     } else if (msg.type === 'done') {
       if (p.state === 'searching') p.state = 'error';
-      prover.workers[index] && prover.workers[index].terminate();
+      finished(index);
     }
-    onChange(v);
+    onChange(v, msg.type);
   }
 
   prover.check = (bytes, name) => {
     stop();
     const id = ++prover.id;
     prover.verdict = emptyVerdict();
-    PHASES.forEach((phase, index) => {
+    PHASES.forEach((phase, index) => prover.queue.push(() => {
       let worker;
       try {
         worker = new Worker(WORKER_URL);
       } catch (e) {
         prover.verdict.phases[index].state = 'error';
         prover.verdict.phases[index].why = 'the prover could not start';
+        onChange(prover.verdict);
         return;
       }
       prover.workers[index] = worker;
@@ -75,9 +92,11 @@ function makeProver(onChange) {
           p.why = 'the prover is not available';
         }
         onChange(prover.verdict);
+        finished(index);
       };
       worker.postMessage({ type: 'check', id, name, stage: bytes, phases: [phase] });
-    });
+    }));
+    startNext();
     onChange(prover.verdict);
   };
 
@@ -95,13 +114,20 @@ const REASONS = {
   error: 'the prover failed',
 };
 
+// 1234567 as "1,234,567". Not toLocaleString: its first call loads the
+// locale's data, a stall of a tenth of a second or more in the middle of
+// painting.
+function grouped(n) {
+  return String(Math.floor(n)).replace(/\B(?=(\d{3})+$)/g, ',');
+}
+
 // One line of words for a phase.
 function phaseWords(p) {
   switch (p.state) {
     case 'waiting': return 'waiting';
     case 'searching': {
       if (!(p.explored > 0)) return 'searching…';
-      const states = `searching… ${p.explored.toLocaleString('en')} states`;
+      const states = `searching… ${grouped(p.explored)} states`;
       if (!(p.budget > 0)) return states;
       return `${states} (${((100 * p.explored) / p.budget).toFixed(1)}% of the budget)`;
     }
