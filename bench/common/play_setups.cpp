@@ -1,9 +1,9 @@
 #include "play_setups.h"
 
 #include "actors/enemies.h"
-#include "actors/play_field.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "world/stage_map.h"
 
 namespace {

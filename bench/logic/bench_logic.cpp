@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "actors/world_frame.h"
-#include "bench_util.h"
 #include "app/game_main.h"
-#include "app/snapshot.h"
+#include "bench_util.h"
+#include "modes/snapshot.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 #include "play_setups.h"

@@ -15,13 +15,13 @@
 
 #include "actors/world_frame.h"
 #include "app/game_main.h"
-#include "app/snapshot.h"
-#include "app/time_attack.h"
-#include "profile/run_file.h"
 #include "core/game_state.h"
+#include "modes/snapshot.h"
+#include "modes/time_attack.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 #include "play_setups.h"
+#include "profile/run_file.h"
 #include "scenes/scenes.h"
 #include "scripted_play.h"
 

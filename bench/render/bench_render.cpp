@@ -25,13 +25,13 @@
 #include <cstring>
 #include <vector>
 
-#include "actors/play_field.h"
 #include "actors/world_frame.h"
 #include "app/game_main.h"
-#include "app/snapshot.h"
-#include "app/time_attack.h"
 #include "bench_util.h"
 #include "core/frame_clock.h"
+#include "core/play_field.h"
+#include "modes/snapshot.h"
+#include "modes/time_attack.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_readback.h"
 #include "play_setups.h"

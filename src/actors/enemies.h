@@ -2,7 +2,7 @@
 // of the slot's record and returns the updated one.
 #pragma once
 
-#include "actors/play_field.h"
+#include "core/play_field.h"
 
 const float WALKER_SPEED = 100.0f;
 const float ENEMY_GRAVITY_STEP = 40.0f;   // per pass, like the player's

@@ -1,10 +1,10 @@
 #include "actors/player.h"
 
-#include "actors/play_field.h"
 #include "actors/shots.h"
 #include "core/assets.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "core/truncate.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"

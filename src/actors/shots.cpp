@@ -1,8 +1,8 @@
 #include "actors/shots.h"
 
-#include "actors/play_field.h"
 #include "core/assets.h"
 #include "core/frame_clock.h"
+#include "core/play_field.h"
 #include "core/truncate.h"
 #include "platform/platform.h"
 #include "world/tile_probe.h"

@@ -1,11 +1,11 @@
 #include "actors/world_frame.h"
 
 #include "actors/enemies.h"
-#include "actors/play_field.h"
 #include "actors/player.h"
 #include "core/assets.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
 #include "world/tile_passes.h"

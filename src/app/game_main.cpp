@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
-#include "app/records_keeper.h"
-#include "app/runs.h"
-#include "app/time_attack.h"
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "modes/records_keeper.h"
+#include "modes/runs.h"
+#include "modes/time_attack.h"
+#include "modes/watch.h"
 #include "platform/platform.h"
 #include "profile/records.h"
 #include "profile/settings.h"
@@ -19,6 +20,8 @@
 const char* const GAME_WINDOW_TITLE = "Tovakの横スクロールアクション　Tovak Action";
 
 namespace {
+
+const int PLAYER_FILES_WAIT_MS = 5000;  // a disk slower than this is named, not waited for
 
 struct SceneRow {
     int scene;
@@ -68,6 +71,10 @@ void ReportAloneStageEnd(int sceneBefore) {
 }  // namespace
 
 int GameStartUp(int windowMode) {
+    // The play modes sit below the scenes and the shell: they reach up only
+    // through these.
+    SetAttackEndedHook(EnterAttackEndScene);
+    SetWatchPassWork(RunPassWork);
     SetRunWhenInactive(1);
     SetWindowTitle(GAME_WINDOW_TITLE);
     LoadSettings();
@@ -136,6 +143,8 @@ int GameFramePass(void) {
 
 void GameShutdown(void) {
     WaitAnyKey();
+    // What the last passes handed over reaches the disk before the end.
+    FinishPlayerFiles(PLAYER_FILES_WAIT_MS);
     EndLibrary();
 }
 

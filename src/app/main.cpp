@@ -157,5 +157,6 @@ int main(int argc, char** argv) {
         return GameReplayMain(windowMode, replay, text.data(), static_cast<int>(text.size()));
     }
     KeepPlayersRuns();
+    StartPlayerFileWriter();
     return GameMain(windowMode);
 }

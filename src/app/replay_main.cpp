@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "app/game_main.h"
-#include "app/runs.h"
-#include "app/watch.h"
 #include "core/assets.h"
 #include "core/fonts.h"
+#include "modes/runs.h"
+#include "modes/watch.h"
 #include "platform/platform.h"
 
 namespace {

@@ -193,11 +193,30 @@ void SetPlayerFolders(const char* configFolder, const char* dataFolder);
 // file does not exist; -1 when it cannot be read (PlatformError says why,
 // and a file longer than the buffer is refused, not cut).
 int ReadPlayerFile(int place, const char* name, char* buffer, int size);
-// Replaces the file whole or not at all: a temporary file in the same
-// folder, flushed to disk, renamed over the old. 0, or -1 with the reason.
+// Writes are handed to a writer beside the game, so no pass waits for a
+// disk: each replaces its file whole or not at all (a temporary file in the
+// same folder, flushed, renamed over the old), in the order handed over; a
+// file handed again before it was written is written once, newest bytes
+// first. 0 when the write was taken (or done), -1 with the reason when it
+// was refused or, where nothing runs beside the game, failed.
 int WritePlayerFile(int place, const char* name, const char* data, int size);
 // Moves the file aside as <name>.bad (replacing an older one). 0 or -1.
 int KeepBadPlayerFile(int place, const char* name);
+// Saves a copy of one of the player's files under another name. 0 or -1.
+int CopyPlayerFile(int place, const char* from, const char* to);
+// Writes handed between these calls are one group: done in order, and the
+// first that fails drops the rest. Begin returns the group's number.
+int BeginPlayerFileGroup(void);
+void EndPlayerFileGroup(void);
+enum { PLAYER_FILES_PENDING, PLAYER_FILES_WRITTEN, PLAYER_FILES_FAILED };
+// Where a group stands; for a failed one, why says which file and why.
+int PlayerFileGroupState(int group, char* why, int whySize);
+// From now on the writes are made on a thread beside the game (the
+// desktop game); until then, and in tests and tools, each is made at once.
+void StartPlayerFileWriter(void);
+// Waits at most waitMs for every write handed over: 0 when all of them
+// reached the disk, else -1 with each file not written named on stderr.
+int FinishPlayerFiles(int waitMs);
 // The path a message names for the file ("~/.config/tovak-action/settings.ini").
 const char* PlayerFilePath(int place, const char* name);
 

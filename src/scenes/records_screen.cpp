@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/records_keeper.h"
-#include "app/runs.h"
-#include "app/time_attack.h"
-#include "app/watch.h"
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/game_state.h"
+#include "modes/records_keeper.h"
+#include "modes/runs.h"
+#include "modes/time_attack.h"
+#include "modes/watch.h"
 #include "platform/platform.h"
 #include "profile/records.h"
 #include "scenes/menu.h"

@@ -9,6 +9,11 @@ void RunTimeUpScene(void);
 void RunRetryMissScene(void);
 void RunRetryTimeUpScene(void);
 
+// Time attack's end of an attempt, over its last frame (EnterAttackEndScene
+// is the hook the mode calls as it enters it).
+void RunAttackEndScene(void);
+void EnterAttackEndScene(void);
+
 // What Escape does in play: the attempt given up, its points taken back on
 // the next pass, the stage loaded afresh.
 void RestartStage(void);

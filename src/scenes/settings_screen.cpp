@@ -49,6 +49,7 @@ struct SettingsScreenState {
     int capture;       // CaptureKind
     int capturePasses;
     char note[120];
+    int saveGroup;  // the settings file being written, 0 when none
     int padBackLatch;
     char padNames[INPUT_COUNT][24];  // as drawn this pass
 };
@@ -59,13 +60,29 @@ int RowY(int row) { return TOP + MENU_ROW_HEIGHT * row; }
 
 void Note(const char* text) { snprintf(screen.note, sizeof screen.note, "%s", text); }
 
+void NotSaved(const char* why) {
+    fprintf(stderr, "tovak-action: the settings were not saved: %s\n", why);
+    snprintf(screen.note, sizeof screen.note, "Not saved: %.100s", why);
+}
+
+// The file is written beside the game: a failure shows when it is known.
 void Changed(void) {
     ApplySettings();
     char why[300];
-    if (SaveSettings(why, sizeof why) != 0) {
-        fprintf(stderr, "tovak-action: the settings were not saved: %s\n", why);
-        snprintf(screen.note, sizeof screen.note, "Not saved: %.100s", why);
-    }
+    int group = BeginPlayerFileGroup();
+    int handed = SaveSettings(why, sizeof why);
+    EndPlayerFileGroup();
+    if (handed != 0) NotSaved(why);
+    else screen.saveGroup = group;
+}
+
+void FollowSave(void) {
+    char why[300] = "";
+    if (!screen.saveGroup) return;
+    int state = PlayerFileGroupState(screen.saveGroup, why, sizeof why);
+    if (state == PLAYER_FILES_PENDING) return;
+    screen.saveGroup = 0;
+    if (state == PLAYER_FILES_FAILED) NotSaved(why);
 }
 
 void Bound(int input, int other, const char* what) {
@@ -195,6 +212,7 @@ void FillValue(int row, char* out, int size) {
 }
 
 void DrawSettings(void) {
+    FollowSave();
     DrawMenuPanel(40, 20, 760, 580, "SETTINGS");
     DrawMenuNote(KEY_X, TOP - 24, "Keyboard");
     DrawMenuNote(PAD_X, TOP - 24, "Pad");

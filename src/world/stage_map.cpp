@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "actors/play_field.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "platform/platform.h"
 #include "world/stage_alone.h"
 #include "world/stage_files.h"

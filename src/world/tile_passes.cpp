@@ -1,7 +1,7 @@
 #include "world/tile_passes.h"
 
-#include "actors/play_field.h"
 #include "core/assets.h"
+#include "core/play_field.h"
 #include "core/truncate.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"

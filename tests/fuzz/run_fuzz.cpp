@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/game_main.h"
-#include "app/runs.h"
-#include "app/snapshot.h"
+#include "modes/runs.h"
+#include "modes/snapshot.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 #include "profile/run_file.h"

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "app/game_main.h"
-#include "app/snapshot.h"
 #include "core/game_state.h"
+#include "modes/snapshot.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"

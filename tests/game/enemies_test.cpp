@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "actors/enemies.h"
-#include "actors/play_field.h"
 #include "actors/world_frame.h"
 #include "core/assets.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "harness.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include "actors/world_frame.h"
-#include "app/snapshot.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "modes/snapshot.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"
 

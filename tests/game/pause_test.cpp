@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "actors/play_field.h"
 #include "app/game_main.h"
-#include "app/snapshot.h"
 #include "core/assets.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "fixture_media.h"
 #include "harness.h"
+#include "modes/snapshot.h"
 #include "platform/platform.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_main.h"
-#include "app/runs.h"
 #include "fixture_media.h"
 #include "harness.h"
+#include "modes/runs.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // driven through the real frame loop on the fake platform.
 #include <gtest/gtest.h>
 
-#include "actors/play_field.h"
 #include "app/game_main.h"
 #include "core/assets.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "fixture_media.h"
 #include "harness.h"
 #include "platform/platform.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "actors/play_field.h"
 #include "app/game_main.h"
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "fixture_media.h"
 #include "harness.h"
 #include "platform/platform.h"

@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "actors/play_field.h"
 #include "app/game_main.h"
-#include "app/runs.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "fixture_media.h"
 #include "harness.h"
+#include "modes/runs.h"
 #include "platform/platform.h"
 #include "profile/records.h"
 #include "profile/sha256.h"

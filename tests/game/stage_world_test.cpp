@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "actors/play_field.h"
 #include "actors/world_frame.h"
 #include "core/assets.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "harness.h"
 #include "platform/platform.h"
 #include "world/stage_map.h"

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "actors/play_field.h"
 #include "app/game_main.h"
-#include "app/records_keeper.h"
-#include "app/runs.h"
-#include "app/time_attack.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "core/truncate.h"
 #include "fixture_media.h"
 #include "harness.h"
+#include "modes/records_keeper.h"
+#include "modes/runs.h"
+#include "modes/time_attack.h"
 #include "platform/platform.h"
 #include "profile/records.h"
 

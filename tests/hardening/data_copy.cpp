@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/snapshot.h"
+#include "modes/snapshot.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "actors/play_field.h"
 #include "actors/world_frame.h"
 #include "app/game_main.h"
 #include "core/assets.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "data_copy.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"

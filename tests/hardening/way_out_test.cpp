@@ -2,9 +2,9 @@
 // showing, and nothing is presented after the close.
 #include <gtest/gtest.h>
 
-#include "actors/play_field.h"
 #include "app/game_main.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "data_copy.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"

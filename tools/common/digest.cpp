@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/snapshot.h"
+#include "modes/snapshot.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "common/sim_session.h"
 
-#include "actors/play_field.h"
 #include "app/game_main.h"
-#include "app/snapshot.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
+#include "modes/snapshot.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "actors/play_field.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 

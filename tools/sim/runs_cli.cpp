@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/runs.h"
 #include "common/digest.h"
 #include "common/sim_session.h"
 #include "common/trace.h"
+#include "modes/runs.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <queue>
 #include <unordered_set>
 
-#include "actors/play_field.h"
-#include "app/snapshot.h"
 #include "common/key_script.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
+#include "modes/snapshot.h"
 #include "platform/fake/fake_platform.h"
 #include "stagecheck/snapshot_pack.h"
 #include "world/stage_map.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/snapshot.h"
+#include "modes/snapshot.h"
 
 typedef std::vector<uint32_t> PackedSnapshot;
 

@@ -1,8 +1,8 @@
 #include "stagecheck/solution.h"
 
 #include "common/key_script.h"
-#include "actors/play_field.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "stagecheck/prover.h"
 
 std::string ReplayOptions(const SimOptions& sim) {

@@ -14,7 +14,7 @@
 namespace {
 
 char dataFolder[1024] = "";
-char lastError[1024] = "";
+thread_local char lastError[1024] = "";
 
 const int MAX_TEXT_FILES = 8;
 

@@ -36,8 +36,8 @@ const int SHOWN_PATHS = 4;         // PlayerFilePath results alive at once
 char folders[2][FOLDER_SIZE];
 // The home folder, written as "~" in the paths messages show.
 char home[FOLDER_SIZE];
-char shown[SHOWN_PATHS][PATH_SIZE];
-int shownNext;
+thread_local char shown[SHOWN_PATHS][PATH_SIZE];  // each thread names paths in its own lines
+thread_local int shownNext;
 unsigned tempSerial;
 
 bool Absolute(const char* path) { return path && path[0] == '/'; }
@@ -198,7 +198,7 @@ void SetPlayerFolders(const char* configFolder, const char* dataFolder) {
     SetFolder(folders[PLAYER_DATA], dataFolder);
 }
 
-int ReadPlayerFile(int place, const char* name, char* buffer, int size) {
+int ReadPlayerFileNow(int place, const char* name, char* buffer, int size) {
     if (!buffer || size < 1) {
         SetPlatformError("%s: no room to read it into", name ? name : "");
         return -1;
@@ -250,7 +250,7 @@ int ReadPlayerFile(int place, const char* name, char* buffer, int size) {
     return total;
 }
 
-int WritePlayerFile(int place, const char* name, const char* data, int size) {
+int SavePlayerFileNow(int place, const char* name, const char* data, int size) {
     char path[PATH_SIZE];
     const char* folder;
     if (!FilePath(place, name, path, &folder)) return -1;
@@ -300,7 +300,7 @@ int WritePlayerFile(int place, const char* name, const char* data, int size) {
     return 0;
 }
 
-int KeepBadPlayerFile(int place, const char* name) {
+int KeepBadPlayerFileNow(int place, const char* name) {
     char path[PATH_SIZE];
     const char* folder;
     if (!FilePath(place, name, path, &folder)) return -1;
@@ -321,6 +321,18 @@ int KeepBadPlayerFile(int place, const char* name) {
         return -1;
     }
     return 0;
+}
+
+int ReadPlayerFile(int place, const char* name, char* buffer, int size) {
+    AwaitPlayerFile(place, name);  // a write handed over is read as written
+    return ReadPlayerFileNow(place, name, buffer, size);
+}
+
+int CopyPlayerFileNow(int place, const char* from, const char* to, char* buffer, int size) {
+    int n = ReadPlayerFileNow(place, from, buffer, size);
+    if (n == 0) SetPlatformError("%s: not copied to %s: file not found", PlayerFilePath(place, from), to);
+    if (n <= 0) return -1;
+    return SavePlayerFileNow(place, to, buffer, n);
 }
 
 const char* PlayerFilePath(int place, const char* name) {

@@ -16,3 +16,15 @@ inline const char* PlayerFileNameProblem(const char* name) {
     if (length > PLAYER_FILE_NAME_MAX) return "file name too long";
     return nullptr;
 }
+
+// The disk work itself, done at once: the platforms' writers call these
+// beside the game (the fake platform, for tests and tools, at once).
+// Each is 0, or -1 with PlatformError saying why.
+int ReadPlayerFileNow(int place, const char* name, char* buffer, int size);
+int SavePlayerFileNow(int place, const char* name, const char* data, int size);
+int KeepBadPlayerFileNow(int place, const char* name);
+// from's bytes saved as to, read through buffer.
+int CopyPlayerFileNow(int place, const char* from, const char* to, char* buffer, int size);
+// Returns once no write of the file waits in the writer's queue (at once
+// when nothing runs beside the game), so a read finds what was handed over.
+void AwaitPlayerFile(int place, const char* name);

@@ -16,7 +16,7 @@ set(TOVAK_WEB_FONT_LICENCE "/usr/share/doc/fonts-ipafont-gothic/copyright" CACHE
 add_compile_options(-O2)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  src/app/*.cpp src/core/*.cpp src/world/*.cpp src/actors/*.cpp src/scenes/*.cpp src/profile/*.cpp)
+  src/app/*.cpp src/core/*.cpp src/world/*.cpp src/actors/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp)
 list(FILTER GAME_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
 add_library(tovak_game STATIC ${GAME_SOURCES})
 target_include_directories(tovak_game PUBLIC src)
@@ -28,7 +28,8 @@ file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 # the checks on pictures and sounds.
 file(GLOB INPUT_LAYER_SOURCES CONFIGURE_DEPENDS src/platform/input/*.cpp)
 add_library(tovak_platform_web STATIC ${WEB_PLATFORM_SOURCES} ${INPUT_LAYER_SOURCES}
-            src/platform/common/platform_files.cpp src/platform/common/file_checks.cpp)
+            src/platform/common/platform_files.cpp src/platform/common/file_checks.cpp
+            src/platform/common/player_file_writer.cpp)
 target_include_directories(tovak_platform_web PUBLIC src)
 
 # The sounds as MP3, made here from the WAVs by Debian's lame, with the list
@@ -76,7 +77,7 @@ endif()
 
 # Only the characters the game draws, cut from the gothic face at build time.
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS
-  src/app/*.cpp src/core/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html)
+  src/app/*.cpp src/core/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html)
 add_custom_command(
   OUTPUT "${TOVAK_WEB_OUT}/tovak-gothic.woff" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
   COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/subset_font.py" "${TOVAK_WEB_FONT}" "${TOVAK_WEB_OUT}/tovak-gothic.woff" ${FONT_TEXT_SOURCES}

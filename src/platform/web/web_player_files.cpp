@@ -1,4 +1,7 @@
 // The player's own files in the page: the browser's local storage, one key
+// a file, kept in the browser's memory and put on its disk in its own time,
+// so a write made at once keeps no pass waiting (the writer beside the game
+// is the desktop's; here the shared writer makes each write at once). One key
 // a file ("tovak-action/config/settings.ini"), one character a byte, so
 // every byte comes back as it went in. One setItem replaces a value whole,
 // which is what a save needs. Storage the browser refuses (turned off, a
@@ -132,7 +135,7 @@ int ReadPlayerFile(int place, const char* name, char* buffer, int size) {
     return n;
 }
 
-int WritePlayerFile(int place, const char* name, const char* data, int size) {
+int SavePlayerFileNow(int place, const char* name, const char* data, int size) {
     char key[KEY_SIZE];
     bool picked;
     if (!FileKey(place, name, key, &picked)) return -1;
@@ -152,7 +155,7 @@ int WritePlayerFile(int place, const char* name, const char* data, int size) {
     return 0;
 }
 
-int KeepBadPlayerFile(int place, const char* name) {
+int KeepBadPlayerFileNow(int place, const char* name) {
     char key[KEY_SIZE];
     bool picked;
     if (!FileKey(place, name, key, &picked)) return -1;
@@ -170,6 +173,17 @@ int KeepBadPlayerFile(int place, const char* name) {
         return -1;
     }
     return 0;
+}
+
+int ReadPlayerFileNow(int place, const char* name, char* buffer, int size) {
+    return ReadPlayerFile(place, name, buffer, size);
+}
+
+int CopyPlayerFileNow(int place, const char* from, const char* to, char* buffer, int size) {
+    int n = ReadPlayerFile(place, from, buffer, size);
+    if (n == 0) SetPlatformError("%s: not copied to %s: file not found", PlayerFilePath(place, from), to);
+    if (n <= 0) return -1;
+    return SavePlayerFileNow(place, to, buffer, n);
 }
 
 const char* PlayerFilePath(int place, const char* name) {

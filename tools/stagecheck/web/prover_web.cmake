@@ -25,7 +25,8 @@ add_executable(tovak-prover-web
   ${PROVER_INPUT_SOURCES}
   ${PROJECT_SOURCE_DIR}/src/platform/common/platform_files.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/common/file_checks.cpp
-  ${PROJECT_SOURCE_DIR}/src/platform/common/player_files.cpp)
+  ${PROJECT_SOURCE_DIR}/src/platform/common/player_files.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/common/player_file_writer.cpp)
 target_include_directories(tovak-prover-web BEFORE PRIVATE ${PROVER_WEB_DIR}/shim)
 target_include_directories(tovak-prover-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
 target_link_libraries(tovak-prover-web PRIVATE tovak_game)

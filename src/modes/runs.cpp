@@ -1,13 +1,13 @@
-#include "app/runs.h"
+#include "modes/runs.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "actors/play_field.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
-#include "app/snapshot.h"
+#include "core/play_field.h"
+#include "modes/snapshot.h"
 #include "platform/platform.h"
 #include "profile/sha256.h"
 #include "world/stage_alone.h"

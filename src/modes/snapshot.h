@@ -3,9 +3,9 @@
 // at start-up (assets, fonts) never change and are not part of it.
 #pragma once
 
-#include "actors/play_field.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "world/stage_map.h"
 
 struct GameSnapshot {

@@ -1,4 +1,4 @@
-#include "actors/play_field.h"
+#include "core/play_field.h"
 
 ActorRecord PlayerState;
 ShotSlot ShotPool[SHOT_SLOTS];

@@ -39,6 +39,13 @@ void DrawTimeAttackHud(void);
 // run has ended): 1, or 0 when there is no ghost.
 int GhostPosition(int pass, int* x, int* y);
 
-// The end of an attempt: the time and whether it is a record, then the
-// records screen (a clear) or a fresh attempt (a miss, the time up).
-void RunAttackEndScene(void);
+// The attempt begun again from the same start, the music with it.
+void StartFreshAttempt(void);
+
+// An attempt's end puts the game in its end scene; the scene's own input
+// state is reset through this hook, set at start-up by the program.
+typedef void (*AttackEndedHook)(void);
+void SetAttackEndedHook(AttackEndedHook hook);
+
+// Seconds to hundredths, as the HUD and the end screen show them.
+void AttackSeconds(char* out, int size, int ms);

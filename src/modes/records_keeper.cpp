@@ -1,12 +1,12 @@
-#include "app/records_keeper.h"
+#include "modes/records_keeper.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/runs.h"
-#include "app/time_attack.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "modes/runs.h"
+#include "modes/time_attack.h"
 #include "platform/platform.h"
 #include "profile/records.h"
 
@@ -14,6 +14,7 @@ namespace {
 
 const int RUN_TEXT_BYTES = 1 << 20;
 const int ALL_CLEARS = (1 << STAGE_COUNT) - 1;
+const int PENDING_RECORDS = 4;  // a clear takes seconds: one is the most seen
 
 struct GameRun {
     int active;
@@ -25,56 +26,96 @@ struct GameRun {
 struct KeeperState {
     GameRun game;
     int lastClearRecord;
+    // New records' files still being written, oldest first, each with the
+    // records as they stood before it, put back if it fails.
+    int pendingCount;
+    int pendingGroup[PENDING_RECORDS];
+    RecordsRecord pendingBefore[PENDING_RECORDS];
     int machineLoaded;
     int machineMs[STAGE_COUNT];
 };
 
 KeeperState keeper;
+RecordsRecord recordsBefore;  // kilobytes: kept off the stack
 char runText[RUN_TEXT_BYTES];
 RunRecord machineScratch;  // hundreds of kilobytes: kept off the stack
 
 void CurrentGameRunName(int stage, char* out, int size) { snprintf(out, size, "game-current-stage%d.run", stage); }
 
-void Complain(const char* what, const char* why) { fprintf(stderr, "tovak-action: %s: %s\n", what, why); }
+// The records could not be kept: they are as they were, and stderr says why.
+void RecordsNotKept(const RecordsRecord* before, const char* why) {
+    fprintf(stderr, "tovak-action: the records could not be kept: %s\n", why);
+    Records = *before;
+    keeper.lastClearRecord = -1;
+}
 
 // A clear's run becomes its stage's record when it beats it: the run goes
 // to the slot the record does not name, then the records file names it.
-int OfferStage(const RunRecord* run, const char* text, int n) {
+// 1 when it did, 0 when it is no record, -1 when it cannot be one (no
+// room for another stage), -2 when its run could not be handed over.
+int OfferStage(const RunRecord* run, const char* text, int n, char* why, int whySize) {
     if (strspn(run->start.stage, "0") == 64) return 0;  // a stage too long to hash names no record
-    RecordsRecord before = Records;
     int r = OfferStageTime(run->start.stage, run->timeMs);
-    if (r != 1) return r == 0 ? 0 : -1;
+    if (r != 1) return r;
     const StageRecord* rec = FindStageRecord(run->start.stage);
     char name[128];
     StageRunName(run->start.stage, rec->slot, name, sizeof name);
-    char why[300];
     if (WritePlayerFile(PLAYER_DATA, name, text, n) != 0) {
-        snprintf(why, sizeof why, "%s", PlatformError());
-    } else if (SaveRecords(why, sizeof why) == 0) {
-        return 1;
+        snprintf(why, whySize, "%s", PlatformError());
+        return -2;
     }
-    Complain("the stage record could not be kept", why);
-    Records = before;
-    return -1;
+    return 1;
 }
 
 // The ten runs of a record game are copied from the ones kept as it went.
-void OfferGame(int difficulty, int timeMs) {
-    RecordsRecord before = Records;
-    if (OfferGameTime(difficulty, timeMs) != 1) return;
+int OfferGame(int difficulty, int timeMs, char* why, int whySize) {
+    if (OfferGameTime(difficulty, timeMs) != 1) return 0;
     char slot = Records.gameSlot[difficulty];
-    char why[300] = "";
-    for (int stage = 1; stage <= STAGE_COUNT && !why[0]; ++stage) {
+    for (int stage = 1; stage <= STAGE_COUNT; ++stage) {
         char from[64], to[64];
         CurrentGameRunName(stage, from, sizeof from);
         GameRunName(difficulty, slot, stage, to, sizeof to);
-        int n = ReadPlayerFile(PLAYER_DATA, from, runText, sizeof runText);
-        if (n <= 0 || WritePlayerFile(PLAYER_DATA, to, runText, n) != 0)
-            snprintf(why, sizeof why, "%s: %s", from, n == 0 ? "gone" : PlatformError());
+        if (CopyPlayerFile(PLAYER_DATA, from, to) != 0) {
+            snprintf(why, whySize, "%s", PlatformError());
+            return -2;
+        }
     }
-    if (!why[0] && SaveRecords(why, sizeof why) == 0) return;
-    Complain("the whole-game record could not be kept", why);
-    Records = before;
+    return 1;
+}
+
+// A new record's files are one group, the records file last: when any of
+// them fails, the records go back to what they were before it.
+void WatchRecordsGroup(int group, const RecordsRecord* before, int handed, const char* why) {
+    char failed[300];
+    snprintf(failed, sizeof failed, "%s", why);
+    int state = handed ? PlayerFileGroupState(group, failed, sizeof failed) : PLAYER_FILES_FAILED;
+    if (state == PLAYER_FILES_PENDING && keeper.pendingCount < PENDING_RECORDS) {
+        keeper.pendingGroup[keeper.pendingCount] = group;
+        keeper.pendingBefore[keeper.pendingCount++] = *before;
+        return;
+    }
+    if (state == PLAYER_FILES_FAILED) RecordsNotKept(before, failed);
+}
+
+// The oldest new record still being written that has ended: written, it
+// is forgotten; failed, the records go back to before it (a failure drops
+// every group handed after it, so none of those reached the disk either).
+void FollowPendingRecords(void) {
+    while (keeper.pendingCount > 0) {
+        char why[300] = "";
+        int state = PlayerFileGroupState(keeper.pendingGroup[0], why, sizeof why);
+        if (state == PLAYER_FILES_PENDING) return;
+        if (state == PLAYER_FILES_FAILED) {
+            RecordsNotKept(&keeper.pendingBefore[0], why);
+            keeper.pendingCount = 0;
+            return;
+        }
+        --keeper.pendingCount;
+        for (int i = 0; i < keeper.pendingCount; ++i) {
+            keeper.pendingGroup[i] = keeper.pendingGroup[i + 1];
+            keeper.pendingBefore[i] = keeper.pendingBefore[i + 1];
+        }
+    }
 }
 
 void GameClear(const RunRecord* run, const char* text, int n) {
@@ -82,10 +123,6 @@ void GameClear(const RunRecord* run, const char* text, int n) {
     char name[64];
     CurrentGameRunName(stage, name, sizeof name);
     if (WritePlayerFile(PLAYER_DATA, name, text, n) == 0) keeper.game.clears |= 1 << (stage - 1);
-    if (stage != STAGE_COUNT) return;
-    if (keeper.game.clears == ALL_CLEARS && keeper.game.startTick >= 0)
-        OfferGame(keeper.game.difficulty, FrameClock.lastTick - keeper.game.startTick);
-    keeper.game.active = 0;
 }
 
 void KeepRun(const RunRecord* run) {
@@ -94,8 +131,23 @@ void KeepRun(const RunRecord* run) {
     if (WritePlayerFile(PLAYER_DATA, "last-run.txt", runText, n) != 0) return;  // no folder (tools) or a full disk
     if (run->outcome != OUTCOME_CLEAR) return;
     WritePlayerFile(PLAYER_DATA, "last-clear.txt", runText, n);
-    keeper.lastClearRecord = OfferStage(run, runText, n);
     if (keeper.game.active) GameClear(run, runText, n);
+    bool gameEnds = keeper.game.active && run->start.stageNumber == STAGE_COUNT;
+    bool gameRecord = gameEnds && keeper.game.clears == ALL_CLEARS && keeper.game.startTick >= 0;
+    if (gameEnds) keeper.game.active = 0;
+
+    recordsBefore = Records;
+    char why[300] = "";
+    int group = BeginPlayerFileGroup();
+    int stageRecord = OfferStage(run, runText, n, why, sizeof why);
+    int gameTimeMs = FrameClock.lastTick - keeper.game.startTick;
+    int gameResult = stageRecord == -2 || !gameRecord ? 0 : OfferGame(keeper.game.difficulty, gameTimeMs, why, sizeof why);
+    bool changed = stageRecord == 1 || gameResult == 1;
+    int handed = stageRecord != -2 && gameResult != -2;
+    if (handed && changed) handed = SaveRecords(why, sizeof why) == 0;
+    EndPlayerFileGroup();
+    keeper.lastClearRecord = stageRecord < 0 ? -1 : stageRecord;
+    if (changed || !handed) WatchRecordsGroup(group, &recordsBefore, handed, why);
 }
 
 void LoadMachineTimes(void) {
@@ -116,6 +168,7 @@ void KeepPlayersRuns(void) { SetRunEndedHook(KeepRun); }
 void ResetRecordsKeeper(void) { keeper = KeeperState{}; }
 
 void RecordsAfterPass(int sceneBefore) {
+    FollowPendingRecords();
     if (ReplayStatus(nullptr) != REPLAY_OFF) return;  // a run watched, its last pass included
     int scene = GameState.scene;
     if (sceneBefore == SCENE_TITLE && scene != SCENE_TITLE && !TimeAttack.active)

@@ -1,13 +1,12 @@
-#include "app/watch.h"
+#include "modes/watch.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_main.h"
-#include "app/runs.h"
-#include "app/snapshot.h"
 #include "core/assets.h"
 #include "core/fonts.h"
+#include "modes/runs.h"
+#include "modes/snapshot.h"
 #include "platform/platform.h"
 
 namespace {
@@ -23,6 +22,7 @@ struct WatchKeys {
 };
 WatchKeys watchKeys;
 GameSnapshot keptGame;  // kilobytes: kept off the stack
+PassWork passWork;
 
 // A key newly down since the last look.
 bool Pressed(const char* keys, int code) { return keys[code] && !watchKeys.held[code]; }
@@ -33,6 +33,8 @@ void Caption(const char* text) {
 }
 
 }  // namespace
+
+void SetWatchPassWork(PassWork work) { passWork = work; }
 
 int ShowReplayEnd(const char* line, const char* keysLine) {
     KeepScreenPicture();
@@ -87,7 +89,7 @@ int PlayReplayInWindow(const RunRecord* run) {
             int passes = keys[KEY_F] ? FAST_PASSES : 1;
             for (int i = 0; i < passes && ReplayStatus(nullptr) == REPLAY_RUNNING; ++i) {
                 ClearScreen();
-                RunPassWork();
+                passWork();
             }
             char caption[120];
             snprintf(caption, sizeof caption, "Replay of stage %d: pass %d of %d.  P: pause   F: fast   Escape: end",

@@ -4,6 +4,11 @@
 
 #include "profile/run_file.h"
 
+// One pass of the game's work without its presentation, set at start-up
+// by the program, which owns the pass.
+typedef void (*PassWork)(void);
+void SetWatchPassWork(PassWork work);
+
 // Plays the run from where BeginReplay put the game; the caption names it.
 // The replay's state at the end (REPLAY_RUNNING when stopped early), or -1
 // when the window was closed.

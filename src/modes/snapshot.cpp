@@ -1,12 +1,12 @@
-#include "app/snapshot.h"
+#include "modes/snapshot.h"
 
 #include <cstring>
 
-#include "app/records_keeper.h"
-#include "app/runs.h"
-#include "app/time_attack.h"
 #include "core/assets.h"
 #include "core/fonts.h"
+#include "modes/records_keeper.h"
+#include "modes/runs.h"
+#include "modes/time_attack.h"
 
 // The one list of the game's changing globals: a field added to the game
 // state must be added here too, or branching tools will leak it.

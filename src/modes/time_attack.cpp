@@ -1,20 +1,18 @@
-#include "app/time_attack.h"
+#include "modes/time_attack.h"
 
 #include <cstdio>
 
-#include "actors/play_field.h"
 #include "actors/world_frame.h"
-#include "app/records_keeper.h"
-#include "app/runs.h"
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/play_field.h"
 #include "core/truncate.h"
+#include "modes/records_keeper.h"
+#include "modes/runs.h"
 #include "platform/platform.h"
 #include "profile/records.h"
-#include "scenes/menu.h"
-#include "scenes/scenes.h"
 #include "world/stage_map.h"
 
 TimeAttackRecord TimeAttack;
@@ -27,13 +25,11 @@ const int GHOST_ALPHA = 45;
 const int HUD_ATTACK_X = 440;
 const int HUD_LINE1_Y = 7;
 const int HUD_LINE2_Y = 27;
-const int END_DIM = 40;
-const int CLEAR_SHOWN_MS = 3000;  // then the records screen
-const int MISS_SHOWN_MS = 1500;   // then a fresh attempt
 
 const char* const kGhostNames[GHOST_CHOICES] = {"yours", "machine", "none"};
 
 RunRecord ghostRun;  // hundreds of kilobytes: kept off the stack
+AttackEndedHook attackEndedHook;
 
 // A run watched from the records screen plays through the same passes,
 // its last one included: none of it is time attack's.
@@ -71,46 +67,11 @@ void LoadGhost(void) {
         TimeAttack.ghostPasses = ghostRun.passCount;
 }
 
-void FreshAttempt(void) {
-    SetAttackStart();
-    PlaySound(Assets.musicSound, PLAY_LOOP);
-}
-
-void Seconds(char* out, int size, int ms) { snprintf(out, size, "%d.%02d", ms / 1000, ms % 1000 / 10); }
-
-void DrawAttackEnd(void) {
-    DrawKeptPicture(END_DIM);
-    const char* headline = TimeAttack.endOutcome == OUTCOME_CLEAR  ? "CLEAR"
-                           : TimeAttack.endOutcome == OUTCOME_MISS ? "MISS"
-                                                                    : "TIME UP";
-    DrawMenuPanel(200, 170, 600, 410, headline);
-    char line[120], t[32], b[32];
-    if (TimeAttack.endOutcome == OUTCOME_CLEAR) {
-        Seconds(t, sizeof t, TimeAttack.endTimeMs);
-        snprintf(line, sizeof line, "Stage %d in %s s", TimeAttack.stageNumber, t);
-        DrawTextWithFont(230, 240, line, MakeColor(255, 255, 255), fontMedium, 0, 0);
-        int best = StageBestMs(StageHash(TimeAttack.stageNumber));
-        Seconds(b, sizeof b, best);
-        if (TimeAttack.endRecord) snprintf(line, sizeof line, "NEW RECORD!");
-        else if (best > 0) snprintf(line, sizeof line, "Your best: %s s", b);
-        else line[0] = 0;
-        DrawTextWithFont(230, 280, line, MakeColor(255, 230, 80), fontMedium, 0, 0);
-    } else {
-        snprintf(line, sizeof line, "Stage %d: a fresh attempt follows", TimeAttack.stageNumber);
-        DrawTextWithFont(230, 240, line, MakeColor(255, 255, 255), fontMedium, 0, 0);
-    }
-    DrawMenuNote(230, 370, "Enter: try again   Escape: records");
-}
-
-void ToRecordsScreen(void) {
-    int watched = 0;
-    int r = RunRecordsScreen(0, &watched);
-    if (r == RECORDS_TIME_ATTACK) return;  // the screen started it
-    EndTimeAttack();
-    GameState.scene = SCENE_TITLE;  // or the window closed: the loop ends
-}
-
 }  // namespace
+
+void SetAttackEndedHook(AttackEndedHook hook) { attackEndedHook = hook; }
+
+void AttackSeconds(char* out, int size, int ms) { snprintf(out, size, "%d.%02d", ms / 1000, ms % 1000 / 10); }
 
 const char* GhostChoiceName(int choice) { return choice >= 0 && choice < GHOST_CHOICES ? kGhostNames[choice] : ""; }
 
@@ -123,8 +84,13 @@ void StartTimeAttack(int stageNumber, int ghostChoice) {
     LoadGhost();
     StopSound(Assets.titleCallSound);
     StopSound(Assets.musicSound);
-    FreshAttempt();
+    StartFreshAttempt();
     TakePauseRequest();  // a page hidden in the menus pauses nothing
+}
+
+void StartFreshAttempt(void) {
+    SetAttackStart();
+    PlaySound(Assets.musicSound, PLAY_LOOP);
 }
 
 void EndTimeAttack(void) {
@@ -152,7 +118,7 @@ void TimeAttackAfterPass(void) {
     TimeAttack.endRecord = outcome == OUTCOME_CLEAR && LastClearRecord() == 1;
     StopSound(Assets.musicSound);
     KeepScreenPicture();
-    ResetMenuInput();
+    if (attackEndedHook) attackEndedHook();
     GameState.scene = SCENE_ATTACK_END;
     GameState.sceneEntryTick = FrameClock.lastTick;
 }
@@ -180,31 +146,11 @@ void DrawGhostAt(int pass) {
 void DrawTimeAttackHud(void) {
     if (Idle()) return;
     char t[32], b[32];
-    Seconds(t, sizeof t, AttemptElapsedMs());
+    AttackSeconds(t, sizeof t, AttemptElapsedMs());
     DrawFormattedText(HUD_ATTACK_X, HUD_LINE1_Y, COLOR_WHITE, "Time attack : %s", t);
     int best = StageBestMs(StageHash(TimeAttack.stageNumber));
-    if (best > 0) Seconds(b, sizeof b, best);
+    if (best > 0) AttackSeconds(b, sizeof b, best);
     else snprintf(b, sizeof b, "--.--");
     const char* ghost = TimeAttack.ghostPasses > 0 ? GhostChoiceName(TimeAttack.ghostChoice) : "none";
     DrawFormattedText(HUD_ATTACK_X, HUD_LINE2_Y, COLOR_WHITE, "Best : %s   Ghost : %s", b, ghost);
-}
-
-void RunAttackEndScene(void) {
-    MenuInput in;
-    ReadMenuInput(&in);
-    int shownMs = FrameClock.lastTick - GameState.sceneEntryTick;
-    bool clear = TimeAttack.endOutcome == OUTCOME_CLEAR;
-    if (in.choose || in.click) {
-        FreshAttempt();
-        return;
-    }
-    if (in.back || (clear && shownMs > CLEAR_SHOWN_MS)) {
-        ToRecordsScreen();
-        return;
-    }
-    if (!clear && shownMs > MISS_SHOWN_MS) {
-        FreshAttempt();
-        return;
-    }
-    DrawAttackEnd();
 }
