@@ -6,13 +6,15 @@
 #include "app/runs.h"
 #include "app/time_attack.h"
 #include "core/frame_clock.h"
+#include "core/input_limits.h"
 #include "core/game_state.h"
 #include "platform/platform.h"
 #include "profile/records.h"
 
 namespace {
 
-const int RUN_TEXT_BYTES = 1 << 20;
+// A run read back from the player's files is any run file the game reads.
+const int RUN_TEXT_BYTES = RUN_FILE_MAX_BYTES + 1;
 const int ALL_CLEARS = (1 << STAGE_COUNT) - 1;
 
 struct GameRun {
