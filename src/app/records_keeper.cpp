@@ -6,8 +6,8 @@
 #include "app/runs.h"
 #include "app/time_attack.h"
 #include "core/frame_clock.h"
-#include "core/input_limits.h"
 #include "core/game_state.h"
+#include "core/input_limits.h"
 #include "platform/platform.h"
 #include "profile/records.h"
 

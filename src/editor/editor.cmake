@@ -39,3 +39,5 @@ add_custom_command(
   COMMENT "Copying the stage editor into the page's folder"
   VERBATIM)
 add_custom_target(tovak-editor ALL DEPENDS ${EDITOR_OUTPUTS})
+# The limits are written by the game's rule; one writer at a time.
+add_dependencies(tovak-editor tovak-web-limits)
