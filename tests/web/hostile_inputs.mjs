@@ -13,16 +13,15 @@ const TOO_LONG_STAGE = /too long to be a stage file \(more than 64 KiB\)/;
 export const STAGE1 = readFileSync(path.join(REPO, 'MapData', 'stage1.txt'));
 const pack = (bytes) => deflateRawSync(bytes, { level: 9 });
 export const fragmentOf = (packed) => '#s=' + Buffer.from(packed).toString('base64url');
-// `size` bytes of the tile '0', made and deflated a mebibyte at a time: a
-// few hundred kilobytes that inflate to `size`.
+// `size` bytes of the tile '0': deflated, about a thousandth of that.
 function zeros(size) {
   return Buffer.alloc(size, '0');
 }
 
-// Fragments for editor.html. The first is the issue's own: 200 MB of '0'
-// in 272 kB, refused by its length before it is decoded; the second holds
-// as much as a link may (48 MiB of '0' in 46 kB) and must be stopped while
-// it inflates.
+// Fragments for editor.html. The first, 200 MB of '0' in 194 kB, is
+// refused by its length before it is decoded; the second is as long as a
+// link may be (48 MiB of '0' in 49 kB) and must be stopped while it
+// inflates.
 export function hostileLinks() {
   const good = pack(STAGE1);
   return [
