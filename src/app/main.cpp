@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_main.h"
+#include "core/input_limits.h"
 #include "platform/platform.h"
 #include "world/stage_alone.h"
 
@@ -65,8 +66,6 @@ const char HELP[] =
     "Exit status: 0 after a normal end, 255 when start-up fails (a missing\n"
     "or damaged data file, no display), 2 for a bad argument.\n";
 
-const size_t RUN_FILE_MAX_BYTES = 4 << 20;
-
 struct OptionRow {
     const char* name;
     int windowMode;  // the answer it gives, or WINDOW_MODE_ASK for none
@@ -108,7 +107,7 @@ bool ReadWholeFile(const char* path, size_t maxBytes, const char* tooLong, std::
 // ten, and kept in memory, so nothing reads the path again.
 bool TakeStageFile(const char* path) {
     std::string bytes;
-    if (!ReadWholeFile(path, ALONE_STAGE_MAX_BYTES, "too long to be a stage file (more than 64 KiB)", &bytes))
+    if (!ReadWholeFile(path, STAGE_FILE_MAX_BYTES, STAGE_FILE_TOO_LONG, &bytes))
         return false;
     std::string why = SetAloneStage(bytes.data(), static_cast<int>(bytes.size()));
     if (!why.empty()) {
@@ -153,7 +152,7 @@ int main(int argc, char** argv) {
     if (stage && !TakeStageFile(stage)) return 2;
     if (replay) {
         std::string text;
-        if (!ReadWholeFile(replay, RUN_FILE_MAX_BYTES, "too long to be a run file", &text)) return 2;
+        if (!ReadWholeFile(replay, RUN_FILE_MAX_BYTES, RUN_FILE_TOO_LONG, &text)) return 2;
         return GameReplayMain(windowMode, replay, text.data(), static_cast<int>(text.size()));
     }
     KeepPlayersRuns();

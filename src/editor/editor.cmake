@@ -16,6 +16,10 @@ foreach(name stage.js files.js verdict.js editor.js editor.css)
   list(APPEND EDITOR_OUTPUTS "${EDITOR_OUT}/${name}")
   list(APPEND EDITOR_COPIES COMMAND ${CMAKE_COMMAND} -E copy "${EDITOR_SRC}/${name}" "${EDITOR_OUT}/${name}")
 endforeach()
+# The bounds on files and links, the game's own (web.cmake writes them).
+list(APPEND EDITOR_INPUTS "${WEB_LIMITS_JS}")
+list(APPEND EDITOR_OUTPUTS "${EDITOR_OUT}/limits.js")
+list(APPEND EDITOR_COPIES COMMAND ${CMAKE_COMMAND} -E copy "${WEB_LIMITS_JS}" "${EDITOR_OUT}/limits.js")
 foreach(name IN LISTS EDITOR_PICTURES)
   list(APPEND EDITOR_INPUTS "${PROJECT_SOURCE_DIR}/media/${name}.png")
   list(APPEND EDITOR_OUTPUTS "${EDITOR_OUT}/media/${name}.png")
@@ -35,3 +39,5 @@ add_custom_command(
   COMMENT "Copying the stage editor into the page's folder"
   VERBATIM)
 add_custom_target(tovak-editor ALL DEPENDS ${EDITOR_OUTPUTS})
+# The limits are written by the game's rule; one writer at a time.
+add_dependencies(tovak-editor tovak-web-limits)

@@ -1,6 +1,19 @@
 // Stages in and out of the page: the shipped stages, a local file, the
 // download, and the share link (the bytes deflated into the fragment).
+// A file or a link comes from anyone: each is read no further than the
+// game reads a stage file (limits.js), so a few hundred bytes that inflate
+// to gigabytes cost the page no more than a stage does.
 'use strict';
+
+// The longest fragment a stage file can need: one of the largest size that
+// does not compress at all, deflated (5 bytes a block of at most 65535),
+// in base64.
+const LINK_TEXT_MAX = Math.ceil(
+  (TOVAK_LIMITS.STAGE_FILE_MAX_BYTES + 5 * Math.ceil(TOVAK_LIMITS.STAGE_FILE_MAX_BYTES / 65535 + 1)) * 4 / 3);
+// Deflate grows a byte to about a thousand at most: the data goes in by
+// slices this small, so what the browser inflates past the bound before
+// the page stops it stays under a megabyte.
+const INFLATE_SLICE = 512;
 
 function bytesToString(u8) {
   let s = '';
@@ -22,8 +35,47 @@ async function deflateRaw(u8) {
   return readStream(new Blob([u8]).stream().pipeThrough(new CompressionStream('deflate-raw')));
 }
 
-async function inflateRaw(u8) {
-  return readStream(new Blob([u8]).stream().pipeThrough(new DecompressionStream('deflate-raw')));
+// The inflated bytes, or null as soon as more than `max` have come out;
+// throws where the data does not inflate (cut short, altered, junk after).
+async function inflateRawAtMost(u8, max) {
+  const stream = new DecompressionStream('deflate-raw');
+  const writer = stream.writable.getWriter();
+  const reader = stream.readable.getReader();
+  let stopped = false;
+  const feeding = (async () => {
+    for (let at = 0; at < u8.length && !stopped; at += INFLATE_SLICE) {
+      await writer.write(u8.subarray(at, at + INFLATE_SLICE));
+    }
+    if (!stopped) await writer.close();
+  })();
+  feeding.catch(() => {});  // a failure shows on the reading side too
+  const chunks = [];
+  let total = 0;
+  try {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      total += value.length;
+      if (total > max) {
+        stopped = true;
+        return null;
+      }
+      chunks.push(value);
+    }
+  } finally {
+    if (stopped) {
+      reader.cancel().catch(() => {});
+      writer.abort().catch(() => {});
+    }
+  }
+  await feeding;
+  const out = new Uint8Array(total);
+  let at = 0;
+  for (const c of chunks) {
+    out.set(c, at);
+    at += c.length;
+  }
+  return out;
 }
 
 function toBase64Url(u8) {
@@ -48,6 +100,9 @@ async function shareFragment(rows) {
 async function stageFromFragment(hash) {
   const m = /^#s=(.*)$/.exec(hash);
   if (!m) return {};
+  if (m[1].length > LINK_TEXT_MAX) {
+    return { error: `The shared link does not hold a good stage: its ${m[1].length} characters are ${TOVAK_LIMITS.STAGE_FILE_TOO_LONG}.` };
+  }
   let packed;
   try {
     packed = fromBase64Url(m[1]);
@@ -57,10 +112,11 @@ async function stageFromFragment(hash) {
   if (packed.length === 0) return { error: 'The shared link is damaged: it holds no stage.' };
   let bytes;
   try {
-    bytes = await inflateRaw(packed);
+    bytes = await inflateRawAtMost(packed, TOVAK_LIMITS.STAGE_FILE_MAX_BYTES);
   } catch (e) {
     return { error: 'The shared link is damaged: its data does not inflate (cut short or altered?).' };
   }
+  if (!bytes) return { error: `The shared link does not hold a good stage: ${TOVAK_LIMITS.STAGE_FILE_TOO_LONG}.` };
   const parsed = parseStage(bytesToString(bytes));
   if (parsed.error) return { error: `The shared link does not hold a good stage: ${parsed.error}.` };
   return parsed;
@@ -72,15 +128,20 @@ async function fetchStage(url) {
   return bytesToString(new Uint8Array(await res.arrayBuffer()));
 }
 
-function readLocalFile(file) {
-  if (file.size > MAX_FILE_BYTES) {
-    return Promise.resolve({ error: `${file.name}: the file is ${file.size} bytes, far too big for a stage (at most ${ROWS * (MAX_COLUMNS + 2)})` });
+// A file too big for a stage is refused by its size, unread; the rest is
+// read no further than the bound, in case it grew since it was chosen.
+async function readLocalFile(file) {
+  const max = TOVAK_LIMITS.STAGE_FILE_MAX_BYTES;
+  if (file.size > max) return { error: `${file.name}: ${TOVAK_LIMITS.STAGE_FILE_TOO_LONG}` };
+  let buf;
+  try {
+    buf = await file.slice(0, max + 1).arrayBuffer();
+  } catch (e) {
+    return { error: `${file.name}: cannot be read` };
   }
-  return file.arrayBuffer().then((buf) => {
-    const parsed = parseStage(bytesToString(new Uint8Array(buf)));
-    if (parsed.error) return { error: `${file.name}: ${parsed.error}` };
-    return parsed;
-  });
+  const parsed = parseStage(bytesToString(new Uint8Array(buf)));
+  if (parsed.error) return { error: `${file.name}: ${parsed.error}` };
+  return parsed;
 }
 
 function downloadStage(rows, name) {

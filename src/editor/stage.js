@@ -6,9 +6,6 @@
 
 const ROWS = 12;
 const MAX_COLUMNS = 255;
-// Far bigger than any stage (12 lines of 255 columns are 3084 bytes): such
-// a file is refused unread.
-const MAX_FILE_BYTES = 65536;
 const START_COLUMN = 2;
 const START_ROW = 10;
 const GOAL_ZONE = 9;  // goal tiles stand in the last 9 columns
@@ -46,9 +43,9 @@ function byteName(code) {
 // {rows} or {error} naming the first thing wrong, with its line and column.
 function parseStage(bytes) {
   if (bytes.length === 0) return { error: 'the file is empty' };
-  if (bytes.length > MAX_FILE_BYTES) {
-    return { error: `the file is ${bytes.length} bytes, far too big for a stage (at most ${ROWS * (MAX_COLUMNS + 2)})` };
-  }
+  // The game's own bound (limits.js), far past the widest stage: a longer
+  // line or a thirteenth below it is named by its place.
+  if (bytes.length > TOVAK_LIMITS.STAGE_FILE_MAX_BYTES) return { error: TOVAK_LIMITS.STAGE_FILE_TOO_LONG };
   const rows = [];
   let line = '';
   for (let i = 0; i < bytes.length; ++i) {

@@ -5,6 +5,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/input_limits.h"
 #include "modes/runs.h"
 #include "modes/time_attack.h"
 #include "platform/platform.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-const int RUN_TEXT_BYTES = 1 << 20;
+// A run read back from the player's files is any run file the game reads.
+const int RUN_TEXT_BYTES = RUN_FILE_MAX_BYTES + 1;
 const int ALL_CLEARS = (1 << STAGE_COUNT) - 1;
 const int PENDING_RECORDS = 4;  // a clear takes seconds: one is the most seen
 

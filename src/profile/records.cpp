@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/input_limits.h"
 #include "platform/platform.h"
 
 RecordsRecord Records;
@@ -13,7 +14,7 @@ namespace {
 const char* const RECORDS_FILE = "records.txt";
 const char* const HEADER_WORD = "tovak-records";
 const char* const HEADER_VERSION = "1";
-const int FILE_BYTES = 65536;  // a full table is about 6 kB: room for the player's own comments
+const int FILE_BYTES = RECORDS_FILE_MAX_BYTES + 1;  // and the zero byte after it
 const int LINE_BYTES = 256;
 const int FIELDS_MAX = 6;  // more than any line has, so a count names the extras
 

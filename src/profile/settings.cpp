@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "core/assets.h"
+#include "core/input_limits.h"
 #include "profile/key_names.h"
 
 SettingsRecord Settings;
 
 namespace {
 
-const int FILE_BYTES = 8192;
+const int FILE_BYTES = SETTINGS_FILE_MAX_BYTES + 1;  // and the zero byte after it
 const int LINE_BYTES = 256;
 
 // What became of the file read at start: a bad one is kept aside before

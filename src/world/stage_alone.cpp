@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/input_limits.h"
 #include "profile/sha256.h"
 #include "world/stage_lint.h"
 
@@ -15,7 +16,7 @@ struct AloneStage {
     char hash[65];
     int escapeNow;   // down on the pass being played
     int escapeHeld;  // down on the pass before
-    char bytes[ALONE_STAGE_MAX_BYTES];
+    char bytes[STAGE_FILE_MAX_BYTES];
 };
 
 AloneStage alone;
@@ -23,8 +24,7 @@ AloneStage alone;
 }  // namespace
 
 std::string SetAloneStage(const char* bytes, int length) {
-    if (length > ALONE_STAGE_MAX_BYTES)
-        return std::to_string(length) + " bytes, more than a stage file's " + std::to_string(ALONE_STAGE_MAX_BYTES);
+    if (length > STAGE_FILE_MAX_BYTES) return STAGE_FILE_TOO_LONG;
     std::string text(bytes, static_cast<size_t>(length));
     std::string why = LintStage(text);
     if (!why.empty()) return why;

@@ -6,9 +6,6 @@
 
 #include <string>
 
-// A stage file is refused above this size (the widest stage is about 3 KiB).
-const int ALONE_STAGE_MAX_BYTES = 64 * 1024;
-
 // Takes the file's bytes when they pass the stage checks: "" then, else the
 // first fault (naming its line and column). Nothing is kept on a fault.
 std::string SetAloneStage(const char* bytes, int length);

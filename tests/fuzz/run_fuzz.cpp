@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/game_main.h"
+#include "core/input_limits.h"
 #include "modes/runs.h"
 #include "modes/snapshot.h"
 #include "platform/fake/fake_platform.h"
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char why[300];
-    if (size > (1 << 22)) return 0;
+    if (size > static_cast<size_t>(RUN_FILE_MAX_BYTES)) return 0;
     if (ParseRun(reinterpret_cast<const char*>(data), static_cast<int>(size), &run, why, sizeof why) != 0) {
         if (strncmp(why, "line ", 5) != 0) abort();  // every refusal names its line
         return 0;

@@ -269,7 +269,7 @@ test('damaged files and links are refused by name, the grid and its undo kept', 
     ['eleven.txt', bytesOf(good.slice(0, 11)), /11 lines/],
     ['short.txt', bytesOf(good.map((r, i) => (i === 7 ? r.slice(1) : r))), /line 8: 19 columns, but line 1 has 20/],
     ['wide.txt', bytesOf(good.map((r) => r + '0'.repeat(236))), /line 1: 256 columns, more than 255/],
-    ['big.txt', 'x'.repeat(70000), /70000 bytes, far too big/],
+    ['big.txt', 'x'.repeat(70000), /big.txt: too long to be a stage file \(more than 64 KiB\)/],
   ];
   await onEditor('bad files', async (page) => {
     await pick(page, 'Clock');

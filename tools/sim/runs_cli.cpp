@@ -9,12 +9,12 @@
 #include "common/digest.h"
 #include "common/sim_session.h"
 #include "common/trace.h"
+#include "core/input_limits.h"
 #include "modes/runs.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
 
-const long RUN_FILE_MAX_BYTES = 4 << 20;
 // A run file's text: every pass on a line of its own, and the positions too.
 const int RUN_TEXT_BYTES = 1 << 20;
 
@@ -40,7 +40,7 @@ bool ReadFile(const std::string& path, std::vector<char>* out, std::string* why)
         out->insert(out->end(), buf, buf + n);
         if (static_cast<long>(out->size()) > RUN_FILE_MAX_BYTES) {
             fclose(f);
-            *why = path + ": longer than " + std::to_string(RUN_FILE_MAX_BYTES) + " bytes, not a run file";
+            *why = path + ": " + RUN_FILE_TOO_LONG;
             return false;
         }
     }

@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/input_limits.h"
 #include "stagecheck/figures.h"
 #include "world/stage_lint.h"
 #include "stagecheck/prover.h"
@@ -125,10 +125,25 @@ std::string ParseCommandLine(int argc, char** argv, Settings* s) {
     return "";
 }
 
-bool ReadFile(const std::string& path, std::string* out) {
+// A stage file's bytes, read no further than a stage file may go: one byte
+// past it says the file is too long.
+bool ReadStageFile(const std::string& path, std::string* out, std::string* why) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in) {
+        *why = "cannot read " + path + ": " + strerror(errno);
+        return false;
+    }
+    out->resize(STAGE_FILE_MAX_BYTES + 1);
+    in.read(&(*out)[0], STAGE_FILE_MAX_BYTES + 1);
+    if (in.bad()) {
+        *why = "cannot read " + path;
+        return false;
+    }
+    out->resize(static_cast<size_t>(in.gcount()));
+    if (out->size() > static_cast<size_t>(STAGE_FILE_MAX_BYTES)) {
+        *why = STAGE_FILE_TOO_LONG;
+        return false;
+    }
     return true;
 }
 
@@ -194,10 +209,7 @@ StageFile PrepareStage(const std::string& path, const Settings& s) {
     stage.path = path;
     stage.name = BaseName(path);
     std::string bytes;
-    if (!ReadFile(path, &bytes)) {
-        stage.lintWhy = "cannot read " + path + ": " + strerror(errno);
-        return stage;
-    }
+    if (!ReadStageFile(path, &bytes, &stage.lintWhy)) return stage;
     stage.lintWhy = LintStage(bytes);
     if (!stage.lintWhy.empty()) return stage;
     stage.figures = MeasureStage(bytes);

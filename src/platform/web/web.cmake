@@ -43,12 +43,27 @@ foreach(wav IN LISTS WEB_SOUND_WAVS)
   list(APPEND WEB_SOUND_MP3S "${TOVAK_WEB_OUT}/media/${name}.mp3")
 endforeach()
 
+# Debian's own Python, which has fontTools (a python3 earlier on PATH may not).
+find_program(TOVAK_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT TOVAK_PYTHON3)
+  find_program(TOVAK_PYTHON3 NAMES python3 REQUIRED)
+endif()
+
+# The bounds on what the page reads from outside, from the game's own header.
+set(WEB_LIMITS_JS "${CMAKE_CURRENT_BINARY_DIR}/input_limits.js")
+add_custom_command(
+  OUTPUT "${WEB_LIMITS_JS}"
+  COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/limits_js.py" "${PROJECT_SOURCE_DIR}/src/core/input_limits.h" "${WEB_LIMITS_JS}"
+  DEPENDS "${PROJECT_SOURCE_DIR}/src/core/input_limits.h" "${WEB_DIR}/limits_js.py"
+  COMMENT "Writing the page's copy of the input limits")
+add_custom_target(tovak-web-limits ALL DEPENDS "${WEB_LIMITS_JS}")
+
 add_executable(tovak-action-web src/app/main.cpp)
 target_link_libraries(tovak-action-web PRIVATE tovak_game tovak_platform_web)
 target_compile_definitions(tovak-action-web PRIVATE TOVAK_VERSION="${PROJECT_VERSION}")
 set_target_properties(tovak-action-web PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${TOVAK_WEB_OUT}"
-  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/shell.html;${WEB_SOUND_LIST}")
+  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/shell.html;${WEB_SOUND_LIST};${WEB_LIMITS_JS}")
 target_link_options(tovak-action-web PRIVATE
   -O2
   # The title's own loop and the wait in FlipScreen block as they do
@@ -60,6 +75,7 @@ target_link_options(tovak-action-web PRIVATE
   "SHELL:-s EXIT_RUNTIME=0"
   # Debian's emcc cannot run its HTML minifier; the page is small anyway.
   "SHELL:-s MINIFY_HTML=0"
+  "SHELL:--pre-js ${WEB_LIMITS_JS}"
   "SHELL:--pre-js ${WEB_DIR}/web_page.js"
   "SHELL:--pre-js ${WEB_SOUND_LIST}"
   "SHELL:--shell-file ${WEB_DIR}/shell.html"
@@ -68,12 +84,6 @@ target_link_options(tovak-action-web PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/media@/media"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/MapData@/MapData"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/runs@/runs")
-
-# Debian's own Python, which has fontTools (a python3 earlier on PATH may not).
-find_program(TOVAK_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-if(NOT TOVAK_PYTHON3)
-  find_program(TOVAK_PYTHON3 NAMES python3 REQUIRED)
-endif()
 
 # Only the characters the game draws, cut from the gothic face at build time.
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS
@@ -103,7 +113,7 @@ add_custom_command(
   DEPENDS ${WEB_SOUND_WAVS} "${WEB_DIR}/encode_sounds.py"
   COMMENT "Making the page's MP3 copies of the sounds")
 add_custom_target(tovak-web-sounds ALL DEPENDS ${WEB_SOUND_MP3S} "${WEB_SOUND_LIST}")
-add_dependencies(tovak-action-web tovak-web-sounds)
+add_dependencies(tovak-action-web tovak-web-sounds tovak-web-limits)
 
 # The stage editor (editor.html and what it loads) and the stage prover
 # compiled for its Web Worker: pages of their own beside the game's.

@@ -902,7 +902,9 @@ Module.instantiateWasm = function (imports, receive) {
 // Recorded runs: a run file chosen under the canvas is shown by a fresh
 // start of the page with --replay, as the desktop game's command line
 // would; the player's last attempt and last clear can be saved from the
-// browser's storage.
+// browser's storage. A file or a stored run longer than any run file
+// (TOVAK_LIMITS, the game's own bounds) is refused in the desktop's words
+// before it is read or copied.
 Module.runs = (function () {
   'use strict';
   const PENDING = 'tovak-action/replay-pending';
@@ -915,12 +917,20 @@ Module.runs = (function () {
   } catch (e) {
     pending = null;
   }
+  if (pending !== null && pending.length > TOVAK_LIMITS.RUN_FILE_MAX_BYTES) {
+    Module.printErr('tovak-action: ' + REPLAY_PATH + ': ' + TOVAK_LIMITS.RUN_FILE_TOO_LONG);
+    pending = null;
+  }
   if (pending !== null) {
     Module.arguments = ['--replay', REPLAY_PATH];
     Module.preRun.push(() => FS.writeFile(REPLAY_PATH, pending));
   }
 
   function choose(file) {
+    if (file.size > TOVAK_LIMITS.RUN_FILE_MAX_BYTES) {
+      Module.printErr('tovak-action: ' + file.name + ': ' + TOVAK_LIMITS.RUN_FILE_TOO_LONG);
+      return;
+    }
     const reader = new FileReader();
     reader.onload = () => {
       try {
@@ -946,6 +956,10 @@ Module.runs = (function () {
       Module.printErr('tovak-action: no ' + name + ' yet: play an attempt at a stage first');
       return;
     }
+    if (text.length > TOVAK_LIMITS.RUN_FILE_MAX_BYTES) {
+      Module.printErr('tovak-action: browser storage: ' + name + ': ' + TOVAK_LIMITS.RUN_FILE_TOO_LONG);
+      return;
+    }
     // Stored one character a byte: back to bytes as they were written.
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xFF;
@@ -958,7 +972,14 @@ Module.runs = (function () {
 
   function wire() {
     const input = document.getElementById('run-file');
-    if (input) input.addEventListener('change', () => input.files[0] && choose(input.files[0]));
+    // Emptied at once, so the same file chosen again after a fix is read again.
+    if (input) {
+      input.addEventListener('change', () => {
+        const file = input.files[0];
+        input.value = '';
+        if (file) choose(file);
+      });
+    }
     // No destructuring here: Debian's emcc minifier mangles it.
     [['save-last-run', 'last-run.txt'], ['save-last-clear', 'last-clear.txt']].forEach((pair) => {
       const button = document.getElementById(pair[0]);
@@ -987,6 +1008,7 @@ Module.editorStage = (function () {
   }
   let why = '';
   if (text === null || text === '') why = 'no stage from the stage editor here (open this page from the editor)';
+  else if (text.length > TOVAK_LIMITS.STAGE_FILE_MAX_BYTES) why = 'the stage from the editor: ' + TOVAK_LIMITS.STAGE_FILE_TOO_LONG;
   const bytes = new Uint8Array(text ? text.length : 0);
   for (let i = 0; !why && i < bytes.length; ++i) {
     const code = text.charCodeAt(i);
