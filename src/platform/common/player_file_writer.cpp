@@ -30,7 +30,7 @@ namespace {
 
 const int QUEUE_SLOTS = 64;
 const int ARENA_BYTES = 4 << 20;  // hundreds of runs' worth
-const int COPY_BYTES = 4 << 20;   // the largest run file
+const int COPY_BYTES = (4 << 20) + 1;  // the largest run file, and the byte that tells it is no larger
 const int WHY_SIZE = 300;
 const int GROUP_HISTORY = 64;     // groups whose end is still remembered
 const int ROOM_WAIT_MS = 10000;   // a writer this far behind is stuck
