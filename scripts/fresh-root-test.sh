@@ -12,8 +12,10 @@
 # The cache keeps an untouched minimal root (each run works on a copy of
 # it) and the package files apt downloaded, so a second run does not
 # fetch them again; neither holds anything a new machine would lack.
-# Needs root and the Debian package registry: when the registry cannot be
-# reached the check says so in one loud line and succeeds.
+# Needs root and the Debian package registry: when the root cannot be made
+# (not root, or the registry cannot be reached) the check says so in one
+# loud line and exits 77, so that its caller runs the command on this
+# machine instead (.ci/run does).
 set -euo pipefail
 cmd=${1:-./test.sh}
 top=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
@@ -26,7 +28,7 @@ mounts=(proc sys dev dev/pts var/cache/apt/archives)
 
 skip() {
   echo "!!! FRESH-MACHINE CHECK SKIPPED: $* !!!"
-  exit 0
+  exit 77
 }
 
 unmount_all() {
