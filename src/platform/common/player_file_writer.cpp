@@ -73,6 +73,8 @@ struct WriterState {
     int failureCount;
     int threaded;
     int stopping;
+    int held;                       // tests: the thread starts no write
+    int made;                       // writes that reached the disk or failed
 };
 
 // Never destroyed: the thread may still wait on its lock when the process
@@ -140,7 +142,7 @@ void PopFront(void) {
 void WriterThread(void) {
     std::unique_lock<std::mutex> hold(writer.lock);
     for (;;) {
-        writer.work.wait(hold, [] { return writer.count > 0 || writer.stopping; });
+        writer.work.wait(hold, [] { return (writer.count > 0 && !writer.held) || writer.stopping; });
         if (writer.count == 0) return;
         QueuedWrite w = Slot(0);
         if (w.group && w.group >= writer.failedGroup && w.group <= writer.dropUpTo) {
@@ -158,6 +160,7 @@ void WriterThread(void) {
         snprintf(why, sizeof why, "%s", result == 0 ? "" : PlatformError());
         hold.lock();
         writer.busy = 0;
+        ++writer.made;
         Finished(w, result, why);
         PopFront();
         writer.done.notify_all();
@@ -313,6 +316,17 @@ int PlayerFileGroupState(int group, char* why, int whySize) {
     return group > writer.nextGroup - GROUP_HISTORY ? PLAYER_FILES_PENDING : PLAYER_FILES_WRITTEN;
 }
 
+void HoldPlayerFileWriter(int hold) {
+    std::lock_guard<std::mutex> lock(writer.lock);
+    writer.held = hold;
+    writer.work.notify_all();
+}
+
+int PlayerFileWritesMade(void) {
+    std::lock_guard<std::mutex> lock(writer.lock);
+    return writer.made;
+}
+
 void AwaitPlayerFile(int place, const char* name) {
     if (!writer.threaded || !name) return;
     std::unique_lock<std::mutex> hold(writer.lock);
@@ -330,7 +344,8 @@ int FinishPlayerFiles(int waitMs) {
     if (!writer.threaded) return 0;
     std::unique_lock<std::mutex> hold(writer.lock);
     bool empty = writer.done.wait_for(hold, std::chrono::milliseconds(waitMs), [] { return writer.count == 0; });
-    int failed = writer.failureCount;
+    int failed = writer.failureCount;  // since the last call
+    writer.failureCount = 0;
     if (!empty) {
         for (int i = writer.busy; i < writer.count; ++i)
             fprintf(stderr, "tovak-action: %s: not saved: the game ended before it could be written\n",

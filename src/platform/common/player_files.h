@@ -28,3 +28,8 @@ int CopyPlayerFileNow(int place, const char* from, const char* to, char* buffer,
 // Returns once no write of the file waits in the writer's queue (at once
 // when nothing runs beside the game), so a read finds what was handed over.
 void AwaitPlayerFile(int place, const char* name);
+
+// For tests of the writer: while held, its thread starts no write (what is
+// handed over waits in the queue); and the writes it has made so far.
+void HoldPlayerFileWriter(int hold);
+int PlayerFileWritesMade(void);
