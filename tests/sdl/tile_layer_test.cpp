@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_internal.h"
 #include "sdl_test_support.h"
 
 namespace {
@@ -288,4 +289,71 @@ TEST_F(SdlTest, TileScreenRunThroughTheMapShowsWhatDrawingEachTileShows) {
         }
     }
     SetPictureScaling(0);
+}
+
+namespace {
+
+// What a renderer that loses its targets' memory leaves: whatever it was,
+// here a colour no picture has.
+void Spoil(SDL_Texture* target) {
+    SDL_Renderer* r = SdlRenderer();
+    SDL_SetRenderTarget(r, target);
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+    SDL_RenderClear(r);
+    SdlTileLayerAim();
+}
+
+void PushRenderEvent(Uint32 type) {
+    SDL_Event e = {};
+    e.type = type;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+}  // namespace
+
+// Direct3D 9 loses every render target's pixels on a resize and says so
+// with SDL_RENDER_TARGETS_RESET: the next frame shows the map whole, as
+// drawing each tile does, and the pause menu's picture a plain dark one.
+TEST_F(SdlTest, LostRenderTargetsAreDrawnAnewFromTheMap) {
+    Fixture f;
+    LoadFixture(folder, &f);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int camera : {0, 7, 7}) {
+        DrawFrame(f, camera, MAP_COLUMNS);
+        FlipScreen();
+    }
+    KeepScreenPicture();
+    SDL_Rect where;
+    Spoil(SdlTileLayerPicture(&where));
+    Spoil(SdlKeptPicture());
+    PushRenderEvent(SDL_RENDER_TARGETS_RESET);
+    ASSERT_EQ(PumpMessages(), 0);
+
+    DrawFrame(f, 7, MAP_COLUMNS);
+    ReadScreen();
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (Pixel(x, y) != ExpectedTile(f, 7, MAP_COLUMNS, x, y) && wrong++ < 3)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << Pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+
+    ClearScreen();
+    ASSERT_EQ(DrawKeptPicture(100), 0);
+    ReadScreen();
+    EXPECT_EQ(CountPixels(0, 0, 800, 600, [](unsigned rgb) { return rgb != 0; }), 0)
+        << "the kept picture shows what the lost memory held";
+}
+
+// A lost device takes every texture with it: one line says so, and the
+// game ends as a close does.
+TEST_F(SdlTest, ALostGraphicsDeviceEndsTheGameWithALine) {
+    PushRenderEvent(SDL_RENDER_DEVICE_RESET);
+    testing::internal::CaptureStderr();
+    int pumped = PumpMessages();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pumped, -1);
+    EXPECT_EQ(FlipScreen(), -1);
+    EXPECT_EQ(said, "tovak-action: the graphics device was reset and every picture on it lost; the game ends\n");
 }

@@ -5,7 +5,7 @@
 //
 // - A file handed again while its last write still waits is written once,
 //   with its newest bytes: a held Escape, which ends an attempt every pass,
-//   costs one write of last-run.txt, not thirty a second.
+//   costs a write of last-run.txt a second, not thirty.
 // - Writes handed between BeginPlayerFileGroup and EndPlayerFileGroup are
 //   a group: done in order, and a failure drops the rest of the group, so a
 //   records file never names a run that did not reach the disk.
@@ -28,12 +28,16 @@
 
 namespace {
 
-const int QUEUE_SLOTS = 64;
+const int QUEUE_SLOTS = 256;
 const int ARENA_BYTES = 4 << 20;  // hundreds of runs' worth
 const int COPY_BYTES = (4 << 20) + 1;  // the largest run file, and the byte that tells it is no larger
 const int WHY_SIZE = 300;
 const int GROUP_HISTORY = 64;     // groups whose end is still remembered
 const int ROOM_WAIT_MS = 10000;   // a writer this far behind is stuck
+// A file written alone waits this long before its write starts, taking
+// every newer version handed meanwhile: a held Escape ends an attempt every
+// pass, and last-run.txt is written once a second, not thirty times.
+const int SETTLE_MS = 1000;
 
 enum WriteKind { WRITE_SAVE, WRITE_KEEP_BAD, WRITE_COPY };
 
@@ -46,6 +50,7 @@ struct QueuedWrite {
     int offset;     // its bytes in the arena
     int size;
     int capacity;   // room held in the arena (a newer, smaller write reuses it)
+    std::chrono::steady_clock::time_point handed;  // when it was first handed over
 };
 
 struct GroupEnd {
@@ -74,6 +79,7 @@ struct WriterState {
     int threaded;
     int stopping;
     int held;                       // tests: the thread starts no write
+    int hurry;                      // someone waits for the queue: nothing settles
     int made;                       // writes that reached the disk or failed
 };
 
@@ -145,6 +151,11 @@ void WriterThread(void) {
         writer.work.wait(hold, [] { return (writer.count > 0 && !writer.held) || writer.stopping; });
         if (writer.count == 0) return;
         QueuedWrite w = Slot(0);
+        auto settled = w.handed + std::chrono::milliseconds(SETTLE_MS);
+        if (w.group == 0 && !writer.hurry && std::chrono::steady_clock::now() < settled) {
+            writer.work.wait_until(hold, settled);
+            continue;
+        }
         if (w.group && w.group >= writer.failedGroup && w.group <= writer.dropUpTo) {
             // An earlier write of this group, or of one before it, failed.
             if (w.group != writer.failedGroup && LastOfGroup(w.group, 0))
@@ -176,6 +187,7 @@ QueuedWrite Describe(int kind, int place, const char* name, const char* from, in
     w.group = writer.openGroup;
     w.size = size;
     w.capacity = size;
+    w.handed = std::chrono::steady_clock::now();
     return w;
 }
 
@@ -337,13 +349,19 @@ void AwaitPlayerFile(int place, const char* name) {
         }
         return true;
     };
+    ++writer.hurry;
+    writer.work.notify_all();
     writer.done.wait_for(hold, std::chrono::milliseconds(ROOM_WAIT_MS), written);
+    --writer.hurry;
 }
 
 int FinishPlayerFiles(int waitMs) {
     if (!writer.threaded) return 0;
     std::unique_lock<std::mutex> hold(writer.lock);
+    ++writer.hurry;
+    writer.work.notify_all();
     bool empty = writer.done.wait_for(hold, std::chrono::milliseconds(waitMs), [] { return writer.count == 0; });
+    --writer.hurry;
     int failed = writer.failureCount;  // since the last call
     writer.failureCount = 0;
     if (!empty) {

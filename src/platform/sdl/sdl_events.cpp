@@ -60,6 +60,12 @@ void SdlHandleEvent(const SDL_Event& e) {
     case SDL_JOYDEVICEREMOVED:
         SdlInputDeviceRemoved(e.cdevice.which);
         break;
+    case SDL_RENDER_TARGETS_RESET:
+        SdlTargetsLost();
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        SdlDeviceLost();
+        break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -117,6 +117,14 @@ void SdlTileLayerBeginDraw(const SDL_Rect* area);
 // The texture that holds the picture, and the 800 x 600 part of it.
 SDL_Texture* SdlTileLayerPicture(SDL_Rect* where);
 void SdlTileLayerShutdown(void);          // before the renderer goes
+void SdlTileLayerTargetsLost(void);       // the renderer lost its targets' pixels
+// The renderer lost what its render targets held (Direct3D 9 on a resize,
+// for one): the tile screen is redrawn from the map, the back screen and
+// the kept picture start black. A lost device takes every texture with
+// it: the game says so in one line and ends as a close does.
+void SdlTargetsLost(void);
+void SdlDeviceLost(void);
+SDL_Texture* SdlKeptPicture(void);        // tests: KeepScreenPicture's copy
 
 // sdl_text.cpp
 // Fontconfig's set-up begun on a thread of its own, once the display is

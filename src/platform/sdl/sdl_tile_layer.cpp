@@ -266,6 +266,13 @@ void SdlTileLayerShutdown(void) {
     ForgetFrame();
 }
 
+void SdlTileLayerTargetsLost(void) {
+    // The tile screen's pixels are gone: every column is drawn anew from
+    // its tiles at the next grid.
+    for (int& v : layer.heldValid) v = 0;
+    layer.drawnOverCount = 0;
+}
+
 void SdlSetTileLayerCache(int on) {
     SdlTileLayerSettle();
     layer.enabled = on ? 1 : 0;

@@ -1,6 +1,7 @@
 // The window, the renderer, the persistent back screen and the 60 Hz
 // presentation clock.
 #include <cstdio>
+#include <initializer_list>
 #include <ctime>
 #include <sys/stat.h>
 
@@ -504,6 +505,29 @@ int DrawKeptPicture(int brightness) {
     SDL_SetTextureColorMod(video.kept, m, m, m);
     return SDL_RenderCopy(video.renderer, video.kept, nullptr, &whole) == 0 ? 0 : -1;
 }
+
+void SdlTargetsLost(void) {
+    if (!video.started) return;
+    SdlTileLayerTargetsLost();
+    // What cannot be rebuilt shows as black: the pause menu's picture
+    // becomes a plain dim rather than what the lost memory held.
+    for (SDL_Texture* t : {SdlBackScreen(), video.kept}) {
+        if (!t) continue;
+        SDL_SetRenderTarget(video.renderer, t);
+        SDL_RenderSetViewport(video.renderer, nullptr);
+        SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(video.renderer);
+    }
+    SdlTileLayerAim();
+    SdlMarkChanged();
+}
+
+void SdlDeviceLost(void) {
+    fprintf(stderr, "tovak-action: the graphics device was reset and every picture on it lost; the game ends\n");
+    SdlMarkClosed();
+}
+
+SDL_Texture* SdlKeptPicture(void) { return video.kept; }
 
 int RequestQuit(void) {
     SdlMarkClosed();  // as Alt+F4
