@@ -5,20 +5,17 @@ layers=(platform core profile world actors modes scenes app)
 # The platform's own files include only the platform layer.
 set -uo pipefail
 src=${1:-$(dirname "$0")/../../src}
-rank() {
-  local i
-  for i in "${!layers[@]}"; do [ "${layers[i]}" = "$1" ] && { echo "$i"; return; }; done
-  echo -1
-}
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[i]}]=$i; done
 bad=0
 while IFS= read -r file; do
   rel=${file#"$src"/}
   layer=${rel%%/*}
-  mine=$(rank "$layer")
+  mine=${rank[$layer]:--1}
   [ "$mine" -ge 0 ] || continue
   while IFS=: read -r line target; do
     dir=${target%%/*}
-    theirs=$(rank "$dir")
+    theirs=${rank[$dir]:--1}
     [ "$theirs" -ge 0 ] || continue  # a header beside the file, or a generated one
     if [ "$theirs" -gt "$mine" ]; then
       echo "src/$rel:$line: includes \"$target\": $layer may include only layers below it (${layers[*]:0:$mine})" >&2
