@@ -26,7 +26,7 @@ cd "$ROOT"
 mkdir -p "$OUT"
 echo "== building the benchmarks (Release) into build-bench/" >&2
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTOVAK_BENCH=ON >"$OUT/cmake.log"
-TARGETS=(bench_render bench_logic bench_noalloc bench_startup bench_play bench_pacing)
+TARGETS=(bench_render bench_logic bench_noalloc bench_startup bench_play bench_pacing bench_saves slow_fsync)
 HAVE_SIM=0
 if [[ -n "$(ls tools/sim/*.cpp 2>/dev/null)" ]]; then TARGETS+=(tovak-sim); HAVE_SIM=1; fi
 cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]}" >"$OUT/build.log" 2>&1 || {
@@ -156,6 +156,12 @@ run memory env SDL_RENDER_DRIVER=software "$B/play/bench_play" --virtual-minutes
 run memory_noprobe env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
     "$B/play/bench_play" --virtual-minutes 2 || true
 
+# 6. The passes that hand the player's files to the writer, on this disk
+# and on one whose every flush takes 200 ms (a preloaded fsync).
+SAVE_GAMES=2; ((QUICK)) && SAVE_GAMES=1
+run saves "$B/saves/bench_saves" "$SAVE_GAMES" || true
+run saves_slow env LD_PRELOAD="$B/saves/libslow_fsync.so" TOVAK_SLOW_FSYNC_MS=200 "$B/saves/bench_saves" "$SAVE_GAMES" || true
+
 # The table.
 R_FLOOR=$(result render floor_us); R_BUSY=$(result render busy_us); R_RATIO=$(result render ratio)
 R_TILES=$(result render tiles_us); R_WORLD=$(result render world_us)
@@ -217,4 +223,17 @@ echo "| 4 | Same, without SDL's accelerated-surface probe | $(fmt "$PN_CPU" '%.1
 echo "| 5 | Peak resident memory (VmHWM), ${M_MIN} min of play, software renderer | $(fmt "$M_PEAK" '%.1f') MB | < 100 MB | $(verdict "$M_PEAK" '<' 100) |"
 echo "| 5 | Same, without SDL's accelerated-surface probe (2 min) | $(fmt "$MN_PEAK" '%.1f') MB | < 100 MB | $(verdict "$MN_PEAK" '<' 100) |"
 echo "| 5 | Growth from minute 1 ($(fmt "$M_SET" '%.1f') MB) to minute ${M_MIN} (game clock run fast) | $(fmt "$M_GROW" '%+d') kB (highest since: $(fmt "$M_MAXG" '%+d') kB) | no growth (< 1 MB) | $(verdict "$M_MAXG" '<' 1024) |"
+for disk in saves saves_slow; do
+    label="this disk"; [[ "$disk" == saves_slow ]] && label="every flush 200 ms"
+    for kind in escape clear game_clear; do
+        what="a held Escape (an attempt ended every pass)"
+        [[ "$kind" == clear ]] && what="a clear setting a stage's first record (five files)"
+        [[ "$kind" == game_clear ]] && what="the tenth clear of a record whole game (sixteen files)"
+        ADDED=$(result "$disk" "saves_${kind}_added_us")
+        RATIO=$(awk -v a="$ADDED" -v b="$R_BUSY" 'BEGIN { if (a != "" && b > 0) printf "%.3f", 1 + a / b }')
+        echo "| 6 | The pass of $what, $label: what handing its files over adds, against the busy frame | +$(fmt "$ADDED" '%.0f') µs = $(fmt "$RATIO" '%.3f')× the busy frame | ≤ 1.1× an ordinary pass | $(verdict "$RATIO" '<=' 1.1) |"
+    done
+    W=$(result "$disk" saves_escape_writes_5s)
+    echo "| 6 | Writes of the player's files while Escape is held 5 s, $label | $(fmt "$W" '%d') | a handful (≤ 6) | $(verdict "$W" '<=' 6) |"
+done
 } | tee "$OUT/table.md"
