@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <thread>
+#include <pthread.h>
 
 #include "platform/common/platform_files.h"
 #include "platform/common/player_files.h"
@@ -74,10 +74,8 @@ struct WriterState {
     int dropUpTo;                   // and of every group begun before it failed
     GroupEnd ends[GROUP_HISTORY];
     int endsNext;
-    char failures[4][WHY_SIZE];     // what FinishPlayerFiles names
-    int failureCount;
+    int failureCount;               // since FinishPlayerFiles last looked
     int threaded;
-    int stopping;
     int held;                       // tests: the thread starts no write
     int hurry;                      // someone waits for the queue: nothing settles
     int made;                       // writes that reached the disk or failed
@@ -96,11 +94,6 @@ void NoteGroupEnd(int group, int state, const char* why) {
     e.group = group;
     e.state = state;
     snprintf(e.why, sizeof e.why, "%s", why ? why : "");
-}
-
-void NoteFailure(const char* why) {
-    if (writer.failureCount < 4) snprintf(writer.failures[writer.failureCount], WHY_SIZE, "%s", why);
-    ++writer.failureCount;
 }
 
 // The group has nothing left in the queue (or handed over) after this one.
@@ -123,7 +116,7 @@ int DoWrite(const QueuedWrite& w, const char* bytes) {
 // when it was the group's last or it failed.
 void Finished(const QueuedWrite& w, int result, const char* why) {
     if (result != 0) {
-        NoteFailure(why);
+        ++writer.failureCount;
         if (w.group) {
             // A later group may name what this one failed to write.
             writer.failedGroup = w.group;
@@ -145,11 +138,10 @@ void PopFront(void) {
     if (writer.count == 0) writer.arenaUsed = 0;  // every byte written: the room is free again
 }
 
-void WriterThread(void) {
+void* WriterThread(void*) {
     std::unique_lock<std::mutex> hold(writer.lock);
     for (;;) {
-        writer.work.wait(hold, [] { return (writer.count > 0 && !writer.held) || writer.stopping; });
-        if (writer.count == 0) return;
+        writer.work.wait(hold, [] { return writer.count > 0 && !writer.held; });
         QueuedWrite w = Slot(0);
         auto settled = w.handed + std::chrono::milliseconds(SETTLE_MS);
         if (w.group == 0 && !writer.hurry && std::chrono::steady_clock::now() < settled) {
@@ -281,8 +273,12 @@ void StartPlayerFileWriter(void) {
     if (writer.threaded) return;
     arena = new char[ARENA_BYTES];
     copyBuffer = new char[COPY_BYTES];
+    // A plain thread, detached: nothing of it is left on the heap for a
+    // forked child (the start-up box's) to count as lost.
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, WriterThread, nullptr) != 0) return;  // each write then made at once
+    pthread_detach(thread);
     writer.threaded = 1;
-    std::thread(WriterThread).detach();
 }
 
 int WritePlayerFile(int place, const char* name, const char* data, int size) {
