@@ -104,11 +104,11 @@ bool LastOfGroup(int group, int after) {
     return true;
 }
 
-int DoWrite(const QueuedWrite& w, const char* bytes) {
-    switch (w.kind) {
-    case WRITE_SAVE: return SavePlayerFileNow(w.place, w.name, bytes, w.size);
-    case WRITE_KEEP_BAD: return KeepBadPlayerFileNow(w.place, w.name);
-    default: return CopyPlayerFileNow(w.place, w.from, w.name, copyBuffer, COPY_BYTES);
+int DoWrite(int kind, int place, const char* name, const char* from, const char* bytes, int size) {
+    switch (kind) {
+    case WRITE_SAVE: return SavePlayerFileNow(place, name, bytes, size);
+    case WRITE_KEEP_BAD: return KeepBadPlayerFileNow(place, name);
+    default: return CopyPlayerFileNow(place, from, name, copyBuffer, COPY_BYTES);
     }
 }
 
@@ -158,7 +158,7 @@ void* WriterThread(void*) {
         }
         writer.busy = 1;
         hold.unlock();
-        int result = DoWrite(w, arena + w.offset);
+        int result = DoWrite(w.kind, w.place, w.name, w.from, arena + w.offset, w.size);
         char why[WHY_SIZE];
         snprintf(why, sizeof why, "%s", result == 0 ? "" : PlatformError());
         hold.lock();
@@ -190,7 +190,7 @@ int WriteAtOnce(int kind, int place, const char* name, const char* from, const c
         return -1;
     }
     if (kind == WRITE_COPY && !copyBuffer) copyBuffer = new char[COPY_BYTES];
-    int result = DoWrite(Describe(kind, place, name, from, size), data);
+    int result = DoWrite(kind, place, name, from, data, size);
     if (result != 0 && writer.openGroup) {
         writer.failedGroup = writer.openGroup;
         NoteGroupEnd(writer.openGroup, PLAYER_FILES_FAILED, PlatformError());
@@ -218,19 +218,23 @@ bool MakeRoom(std::unique_lock<std::mutex>& hold, int size) {
 }
 
 int Hand(int kind, int place, const char* name, const char* from, const char* data, int size) {
-    if (const char* problem = PlayerFileNameProblem(name)) {
-        SetPlatformError("%s: not saved: %s", name ? name : "", problem);
+    if (!writer.threaded) return WriteAtOnce(kind, place, name, from, data, size);
+    // Refused now, in the words the write itself would use.
+    const char* bad = name;
+    const char* problem = PlayerFileNameProblem(name);
+    if (!problem && from) problem = PlayerFileNameProblem(bad = from);
+    if (problem) {
+        SetPlatformError("'%s': %s", bad ? bad : "", problem);
         return -1;
     }
-    if (from && PlayerFileNameProblem(from)) {
-        SetPlatformError("%s: not copied: %s", from, PlayerFileNameProblem(from));
+    if (place != PLAYER_CONFIG && place != PLAYER_DATA) {
+        SetPlatformError("%s: no such place for the player's files (%d)", name, place);
         return -1;
     }
     if (size < 0 || (size > 0 && !data)) {
         SetPlatformError("%s: nothing to save", name);
         return -1;
     }
-    if (!writer.threaded) return WriteAtOnce(kind, place, name, from, data, size);
     std::unique_lock<std::mutex> hold(writer.lock);
     int twin = WaitingTwin(kind, place, name);
     if (twin >= 0 && Slot(twin).capacity >= size) {
