@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/assists.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/play_field.h"
@@ -79,6 +80,10 @@ void BeginAttempt(void) {
     s.startTick = FrameClock.lastTick;
     s.startX = Truncated(PlayerState.x);
     s.startY = Truncated(PlayerState.y);
+    // An attempt plays with the assists chosen as it starts; a change in
+    // the pause menu waits for the next (the speed aside, see below).
+    Assists = AssistsChosen;
+    s.assists = Assists;
     RecordedRun.outcome = OUTCOME_UNFINISHED;
     RecordedRun.timeMs = 0;
     RecordedRun.passCount = 0;
@@ -228,6 +233,12 @@ void RunsAfterPass(void) {
         EndAttempt(OUTCOME_UNFINISHED);  // longer than a run can hold: kept as far as it went
         return;
     }
+    // The speed changes no pass, so it may change at once; the run names
+    // the slowest it was played at.
+    if (AssistsChosen.speedStepsDown > Assists.speedStepsDown) {
+        Assists.speedStepsDown = AssistsChosen.speedStepsDown;
+        RecordedRun.start.assists.speedStepsDown = Assists.speedStepsDown;
+    }
     int pass = RecordedRun.passCount++;
     RunPass& p = RecordedRun.passes[pass];
     TakePassReads(&p.reads);
@@ -254,6 +265,8 @@ int BeginReplay(const RunRecord* run, char* why, int whySize) {
     }
     const RunStart& s = run->start;
     runs.recording = 0;
+    // The run plays with the assists it names and no others.
+    Assists = s.assists;
     GameState.scene = SCENE_PLAY;
     GameState.stageIndex = stage - 1;
     GameState.difficulty = s.difficulty;
