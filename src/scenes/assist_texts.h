@@ -20,6 +20,9 @@ enum AssistTextId {
     ASSIST_TEXT_SPEED_SHORT,   // "%d%% speed"
     ASSIST_TEXT_NO_MISS_SHORT,
     ASSIST_TEXT_NO_LIMIT_SHORT,
+    ASSIST_TEXT_HUD_SPEED,     // the HUD's shorter words, in the same order
+    ASSIST_TEXT_HUD_NO_MISS,
+    ASSIST_TEXT_HUD_NO_LIMIT,
     ASSIST_TEXT_COUNT,
 };
 

@@ -31,7 +31,8 @@ const int PANEL_X1 = 40, PANEL_Y1 = 20, PANEL_X2 = 760, PANEL_Y2 = 580;
 const int ROWS_X = 110, ROW_WIDTH = 600;
 const int STAGE_TOP = 104, GAME_TOP = 402, ROW_STEP = 26;
 const int YOURS_X = 290, MACHINE_X = 440, MARK_X = 392, ASSISTED_X = 590;
-const int ASSISTS_NAMED_Y = 498;  // the selected row's assisted record, its assists named
+// The selected row's assisted record, its assists named: beside the headline.
+const int ASSISTS_NAMED_X = 230, ASSISTS_NAMED_Y = 44;
 const int HEADER_Y = 78, GAME_HEADER_Y = 376;
 
 const char* const kDifficultyNames[RECORD_DIFFICULTIES] = {"Easy", "Normal", "Hard", "Very Hard"};
@@ -125,7 +126,7 @@ void DrawAssistedNamed(void) {
     if (!named || ParseAssists(named, &a, why, sizeof why) != 0) return;
     DescribeAssists(a, words, sizeof words);
     snprintf(line, sizeof line, "%s: %s", AssistText(ASSIST_TEXT_ASSISTED), words);
-    DrawMenuNote(ASSISTED_X - 40, ASSISTS_NAMED_Y, line);
+    DrawMenuNote(ASSISTS_NAMED_X, ASSISTS_NAMED_Y, line);
 }
 
 void DrawRecords(void) {

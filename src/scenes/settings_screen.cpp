@@ -224,6 +224,8 @@ int AssistRowY(int row) { return TOP + MENU_ROW_HEIGHT * row; }
 // Left (-1) or right (+1) on an assist row: the choice is played at once
 // (the speed) or from the next attempt, and saved.
 void AdjustAssist(int step) {
+    // From what is played: assists given on the command line included.
+    Settings.assists = AssistsChosen;
     AssistRecord& a = Settings.assists;
     switch (screen.assistRow) {
     case ASSIST_ROW_SPEED: {
@@ -268,7 +270,7 @@ void AssistPass(const MenuInput& in) {
 
 void DrawAssistPart(void) {
     DrawMenuPanel(40, 20, 760, PANEL_BOTTOM, AssistText(ASSIST_TEXT_HEADLINE));
-    const AssistRecord& a = Settings.assists;
+    const AssistRecord& a = AssistsChosen;
     MenuRow rows[ASSIST_ROW_COUNT];
     const int labels[ASSIST_ROW_COUNT] = {ASSIST_TEXT_SPEED, ASSIST_TEXT_NO_ENEMY_MISS, ASSIST_TEXT_NO_TIME_LIMIT, -1};
     for (int r = 0; r < ASSIST_ROW_COUNT; ++r) {
@@ -294,7 +296,7 @@ void FillValue(int row, char* out, int size) {
     case ROW_EFFECTS: snprintf(out, size, "<  %d%%  >", Settings.effectsVolume); break;
     case ROW_START: snprintf(out, size, "<  %s  >", kStartLabels[Settings.startMode]); break;
     case ROW_PICTURE: snprintf(out, size, "<  %s  >", kPictureLabels[Settings.wholePixels ? 1 : 0]); break;
-    case ROW_ASSIST: DescribeAssists(Settings.assists, out, size); break;
+    case ROW_ASSIST: DescribeAssists(AssistsChosen, out, size); break;
     default: out[0] = 0;
     }
 }

@@ -377,3 +377,36 @@ TEST(AssistRuns, TheHeaderNamesTheAssistsAndAFileWithoutTheLineHasNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AssistSettings, TheFileKeepsTheAssistsAndNamesABadOne) {
+    SettingsRecord s;
+    char why[300];
+    ASSERT_EQ(ParseSettings("volume.music = 50\n", &s, why, sizeof why), 0) << "a file from before the assists";
+    EXPECT_FALSE(AnyAssist(s.assists));
+    ASSERT_EQ(ParseSettings("assist.speed = 70\nassist.no-enemy-miss = on\nassist.no-time-limit = off\n", &s, why,
+                            sizeof why),
+              0)
+        << why;
+    EXPECT_EQ(AssistSpeedPercent(s.assists), 70);
+    EXPECT_TRUE(s.assists.noEnemyMiss);
+    EXPECT_FALSE(s.assists.noTimeLimit);
+    static char text[8192];
+    ASSERT_GT(FormatSettings(s, text, sizeof text), 0);
+    SettingsRecord back;
+    ASSERT_EQ(ParseSettings(text, &back, why, sizeof why), 0) << why;
+    EXPECT_TRUE(SameAssists(back.assists, s.assists)) << text;
+    struct Bad {
+        const char* line;
+        const char* why;
+    } bad[] = {{"assist.speed = 45", "'45' is not 50, 60"}, {"assist.speed = 110", "'110' is not 50"},
+               {"assist.no-time-limit = yes", "'yes' is not on or off"}};
+    for (const Bad& b : bad) {
+        EXPECT_EQ(ParseSettings(b.line, &s, why, sizeof why), 1) << b.line;
+        EXPECT_NE(strstr(why, b.why), nullptr) << why;
+        EXPECT_FALSE(AnyAssist(s.assists)) << "the default stands";
+    }
+}
+
+}  // namespace
