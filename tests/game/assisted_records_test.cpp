@@ -168,6 +168,32 @@ TEST_F(AssistedPlay, TimeAttackWithAssistsKeepsItsRecordApart) {
     EndTimeAttack();
 }
 
+// Your ghost beside assisted play is a run played with the same assists.
+TEST_F(AssistedPlay, TheGhostOfYoursIsARunWithTheSameAssists) {
+    Start("");
+    ClearStages(1);
+    ASSERT_GT(StageBestMs(StageHash(1)), 0);
+    StartTimeAttack(1, GHOST_YOURS);
+    EXPECT_GT(TimeAttack.ghostPasses, 0) << "without assists, your best";
+    EndTimeAttack();
+
+    Start("no-enemy-miss");
+    StartTimeAttack(1, GHOST_YOURS);
+    EXPECT_EQ(TimeAttack.ghostPasses, 0) << "your best was played without assists";
+    HoldKeys({KEY_RIGHT});
+    for (int i = 0; i < 3000 && GameState.scene != SCENE_ATTACK_END; ++i) ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_EQ(TimeAttack.endOutcome, OUTCOME_CLEAR);
+    EndTimeAttack();
+    StartTimeAttack(1, GHOST_YOURS);
+    EXPECT_GT(TimeAttack.ghostPasses, 0) << "your assisted best, the same assists";
+    EndTimeAttack();
+
+    Start("no-time-limit");
+    StartTimeAttack(1, GHOST_YOURS);
+    EXPECT_EQ(TimeAttack.ghostPasses, 0) << "other assists: no ghost of yours";
+    EndTimeAttack();
+}
+
 TEST_F(AssistedPlay, AnAssistedWholeGameIsKeptApart) {
     Start("no-time-limit");
     ClearStages(STAGE_COUNT);
