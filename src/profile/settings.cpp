@@ -277,7 +277,7 @@ void LoadSettings(void) {
     // The command line's assists outlive a reload; nothing else does.
     int overridden = fileState.assistsOverridden;
     AssistRecord over = fileState.assistsOverride;
-    fileState = SettingsFileState{};
+    memset(&fileState, 0, sizeof fileState);
     fileState.assistsOverridden = overridden;
     fileState.assistsOverride = over;
     fileState.loadedBad = 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -407,6 +409,67 @@ TEST(AssistSettings, TheFileKeepsTheAssistsAndNamesABadOne) {
         EXPECT_NE(strstr(why, b.why), nullptr) << why;
         EXPECT_FALSE(AnyAssist(s.assists)) << "the default stands";
     }
+}
+
+}  // namespace
+
+namespace {
+
+const int KEY_O = 0x18;
+const int KEY_ENTER = 0x1C;
+
+// Keys pressed one at a time on the fake's ticks: each up for two
+// presentations, then down for two; after the last, Space.
+struct Presses {
+    std::vector<int> keys;
+    long long start = 0;
+    static void Hook(long long now, void* self) {
+        const Presses& p = *static_cast<Presses*>(self);
+        long long tick = now - p.start;
+        FakeReleaseAllKeys();
+        long long i = (tick - 1) / 4;
+        if ((tick - 1) % 4 < 2) return;
+        FakeSetKey(i < static_cast<long long>(p.keys.size()) ? p.keys[i] : KEY_SPACE, 1);
+    }
+};
+
+class AssistPart : public FixtureGame {
+protected:
+    std::string config;
+    void SetUp() override {
+        FixtureGame::SetUp();
+        config = MakeTempDataFolder() + "/config";
+        SetPlayerFolders(config.c_str(), (config + "-data").c_str());
+    }
+    void TearDown() override {
+        FakeSetTickHook(nullptr, nullptr);
+        SetPlayerFolders(nullptr, nullptr);
+        TakeSettingsAssists();
+    }
+};
+
+TEST_F(AssistPart, TheSettingsAssistPartSetsSavesAndPlaysThem) {
+    ASSERT_EQ(GameStartUp(), 0);
+    Presses p;
+    // O, down to Assist... (the row after Picture), Enter; speed one step
+    // down, no misses on; Escape to the settings, Escape to the title.
+    p.keys = {KEY_O};
+    for (int i = 0; i < INPUT_COUNT + 4; ++i) p.keys.push_back(KEY_DOWN);
+    for (int k : std::vector<int>{KEY_ENTER, KEY_LEFT, KEY_LEFT, KEY_DOWN, KEY_ENTER, KEY_ESCAPE, KEY_ESCAPE}) p.keys.push_back(k);
+    p.start = FakeTicks();
+    FakeSetTickHook(Presses::Hook, &p);
+    ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_EQ(GameState.scene, SCENE_PLAY);
+    EXPECT_EQ(AssistSpeedPercent(Settings.assists), 80);
+    EXPECT_TRUE(Settings.assists.noEnemyMiss);
+    EXPECT_FALSE(Settings.assists.noTimeLimit);
+    EXPECT_EQ(GameSpeed(), 80) << "the speed plays at once";
+    GameFramePass();
+    EXPECT_TRUE(SameAssists(Assists, Settings.assists)) << "the attempt begun plays with them";
+    std::ifstream in(config + "/settings.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("assist.speed = 80\nassist.no-enemy-miss = on\n"), std::string::npos) << text.str();
 }
 
 }  // namespace
