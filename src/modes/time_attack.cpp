@@ -26,6 +26,7 @@ const int GHOST_ALPHA = 45;
 const int HUD_ATTACK_X = 440;
 const int HUD_LINE1_Y = 7;
 const int HUD_LINE2_Y = 27;
+const int HUD_LINE4_Y = 67;  // below the assists' mark
 
 const char* const kGhostNames[GHOST_CHOICES] = {"yours", "machine", "none"};
 
@@ -169,6 +170,6 @@ void DrawTimeAttackHud(void) {
     const char* ghost = TimeAttack.ghostPasses > 0 ? GhostChoiceName(TimeAttack.ghostChoice) : "none";
     // Beside assisted play, the machine's ghost is marked as a run without.
     bool unassisted = AnyAssist(Assists) && TimeAttack.ghostPasses > 0 && TimeAttack.ghostChoice == GHOST_MACHINE;
-    DrawFormattedText(HUD_ATTACK_X, HUD_LINE2_Y, COLOR_WHITE, "Best : %s   Ghost : %s%s", b, ghost,
-                      unassisted ? " (no assists)" : "");
+    DrawFormattedText(HUD_ATTACK_X, HUD_LINE2_Y, COLOR_WHITE, "Best : %s   Ghost : %s", b, ghost);
+    if (unassisted) DrawFormattedText(HUD_ATTACK_X, HUD_LINE4_Y, COLOR_WHITE, "(the ghost plays without assists)");
 }
