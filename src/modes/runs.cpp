@@ -37,6 +37,7 @@ struct RunsState {
 
 RunsState runs;
 RunsState suspended;
+AssistRecord suspendedAssists;  // the waiting attempt's: a watched run plays with its own
 PassReads replayReads[RUN_MAX_PASSES];
 char stageBytes[STAGE_FILE_BYTES];  // a stage file being hashed
 
@@ -166,11 +167,15 @@ void CheckReplayPass(void) {
 
 void SetRunEndedHook(RunEndedHook hook) { runs.hook = hook; }
 
-void SuspendRuns(void) { suspended = runs; }
+void SuspendRuns(void) {
+    suspended = runs;
+    suspendedAssists = Assists;
+}
 
 void ResumeRuns(void) {
     ReplayReads(nullptr, 0);
     runs = suspended;
+    Assists = suspendedAssists;
 }
 
 int AttemptElapsedMs(void) {

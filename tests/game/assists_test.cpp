@@ -19,6 +19,7 @@
 #include "harness.h"
 #include "modes/records_keeper.h"
 #include "modes/runs.h"
+#include "modes/watch.h"
 #include "platform/platform.h"
 #include "profile/run_file.h"
 #include "profile/settings.h"
@@ -307,6 +308,35 @@ TEST(AssistRuns, ARunReplaysWithItsAssistsAndPartsWithoutThemNamingThePass) {
     EXPECT_EQ(AssistSpeedPercent(slow.start.assists), 50);
     ASSERT_EQ(slow.passCount, missPass) << "the same attempt, slower";
     EXPECT_EQ(Replay(slow, nullptr, &line, WalkerFolder()), REPLAY_DONE) << line;
+}
+
+// A run watched from a menu in the middle of an attempt plays with its own
+// assists; the attempt goes on with the ones it began with.
+TEST(AssistRuns, AWatchedRunLeavesTheAttemptItsAssists) {
+    RunRecord plain = RecordWalk("", 300);
+    ASSERT_EQ(plain.outcome, OUTCOME_MISS);
+    static RunRecord watched;
+    watched = plain;
+    ResetWorld(WalkerFolder());
+    OverrideAssists(Only("no-enemy-miss"));
+    ASSERT_EQ(GameStartUp(WINDOW_MODE_WINDOWED), 0);
+    SetKeyScript([](long long tick) -> std::vector<int> { return tick < 4 ? std::vector<int>{KEY_SPACE} : std::vector<int>{}; });
+    ASSERT_EQ(GameFramePass(), 0);
+    ClearKeyScript();
+    ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_TRUE(Assists.noEnemyMiss);
+    HoldKeys({});
+    EXPECT_EQ(WatchRun(&watched, Assets.musicSound, 0), REPLAY_DONE);
+    EXPECT_TRUE(Assists.noEnemyMiss) << "the attempt's assists are back";
+    EnemyPool[0] = EnemySlot{};
+    EnemyPool[0].active = 1;
+    EnemyPool[0].kind = KIND_WALKER;
+    EnemyPool[0].x = PlayerState.x;
+    EnemyPool[0].y = PlayerState.y;
+    EnemyPool[0].hp = 4;
+    ASSERT_EQ(GameFramePass(), 0);
+    EXPECT_EQ(GameState.scene, SCENE_PLAY) << "no miss";
+    TakeSettingsAssists();
 }
 
 TEST(AssistRuns, ARunWithNoTimeLimitPartsWithoutItAtTheTimeUp) {
