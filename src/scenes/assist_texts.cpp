@@ -25,6 +25,7 @@ const char* const kTexts[ASSIST_TEXT_COUNT] = {
     "%d%%",
     "no enemy miss",
     "no limit",
+    "A: watch",
 };
 
 // Right of the HUD bar (340 px wide), on the third line, clear of time

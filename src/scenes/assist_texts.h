@@ -23,6 +23,7 @@ enum AssistTextId {
     ASSIST_TEXT_HUD_SPEED,     // the HUD's shorter words, in the same order
     ASSIST_TEXT_HUD_NO_MISS,
     ASSIST_TEXT_HUD_NO_LIMIT,
+    ASSIST_TEXT_WATCH,         // the records screen's key for the assisted run
     ASSIST_TEXT_COUNT,
 };
 

@@ -22,6 +22,7 @@ namespace {
 const int KEY_R = 0x13;
 const int KEY_W = 0x11;
 const int KEY_M = 0x32;
+const int KEY_A = 0x1E;  // watches the assisted record
 const int PAD_START = PAD_BUTTON1 << 6;
 const int PAD_CONTROL_X = 2;
 const int PAD_CONTROL_Y = 3;
@@ -92,15 +93,15 @@ void Watch(int kind, int stage, int difficulty) {
 }
 
 // A whole game's ten runs, one after another; Escape stops the show.
-void WatchGame(int difficulty) {
-    if (Records.gameMs[difficulty] <= 0) {
+void WatchGame(int difficulty, int kind = RECORD_RUN_GAME) {
+    if ((kind == RECORD_RUN_GAME ? Records.gameMs : Records.assistedGameMs)[difficulty] <= 0) {
         snprintf(screen.note, sizeof screen.note, "no whole game on %s yet", kDifficultyNames[difficulty]);
         return;
     }
     screen.watched = 1;
     for (int stage = 1; stage <= STAGE_COUNT; ++stage) {
         char why[300];
-        if (LoadRecordRun(RECORD_RUN_GAME, stage, difficulty, &watchedRun, why, sizeof why) != 0) {
+        if (LoadRecordRun(kind, stage, difficulty, &watchedRun, why, sizeof why) != 0) {
             snprintf(screen.note, sizeof screen.note, "%s", why);
             break;
         }
@@ -125,7 +126,8 @@ void DrawAssistedNamed(void) {
     char why[160], words[96], line[160];
     if (!named || ParseAssists(named, &a, why, sizeof why) != 0) return;
     DescribeAssists(a, words, sizeof words);
-    snprintf(line, sizeof line, "%s: %s", AssistText(ASSIST_TEXT_ASSISTED), words);
+    snprintf(line, sizeof line, "%s: %s   %s", AssistText(ASSIST_TEXT_ASSISTED), words,
+             AssistText(ASSIST_TEXT_WATCH));
     DrawMenuNote(ASSISTS_NAMED_X, ASSISTS_NAMED_Y, line);
 }
 
@@ -234,6 +236,8 @@ int ScreenPass(const MenuInput& in) {
     if (!stageRow && choose) WatchGame(row - STAGE_COUNT);
     if (stageRow && (in.newKey == KEY_W || in.newPadControl == PAD_CONTROL_X)) Watch(RECORD_RUN_YOURS, row + 1, 0);
     if (stageRow && (in.newKey == KEY_M || in.newPadControl == PAD_CONTROL_Y)) Watch(RECORD_RUN_MACHINE, row + 1, 0);
+    if (stageRow && in.newKey == KEY_A) Watch(RECORD_RUN_ASSISTED, row + 1, 0);
+    if (!stageRow && in.newKey == KEY_A) WatchGame(row - STAGE_COUNT, RECORD_RUN_ASSISTED_GAME);
     return PASS_STAY;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "profile/records.h"
 #include "profile/settings.h"
+#include "scenes/scenes.h"
 
 namespace {
 
@@ -144,6 +145,20 @@ TEST_F(AssistedPlay, AnAssistedClearShowsInItsOwnColumnAndLeavesYoursAsItWas) {
 
     // A new start reads both boards, and the records screen shows both.
     Start("");
+    struct Keys {
+        long long start;
+        static void Hook(long long now, void* self) {
+            long long t = now - static_cast<Keys*>(self)->start;
+            FakeReleaseAllKeys();
+            if (t == 3 || t == 4) FakeSetKey(KEY_A, 1);  // the assisted run of the row selected, stage 1
+            if (t > 12 && t % 4 < 2) FakeSetKey(KEY_ESCAPE, 1);
+        }
+    } keys = {FakeTicks()};
+    FakeSetTickHook(Keys::Hook, &keys);
+    int watched = 0;
+    EXPECT_EQ(RunRecordsScreen(0, &watched), RECORDS_BACK);
+    FakeSetTickHook(nullptr, nullptr);
+    EXPECT_EQ(watched, 1) << "A watched the assisted record's run";
     EXPECT_EQ(StageBestMs(StageHash(1)), yours);
     ASSERT_TRUE(FindAssistedStageRecord(StageHash(1)));
     RunRecord* run = new RunRecord;
