@@ -147,6 +147,9 @@ run pacing env SDL_RENDER_DRIVER=software "$B/pacing/bench_pacing" --seconds "$P
 PACE_RATE=$(sed -n 's/^passes .*: \([0-9.]*\) passes\/s.*/\1/p' "$OUT/pacing.txt" 2>/dev/null || true)
 PACE_P99=$(sed -n 's/.*p99 \([0-9.]*\).*/\1/p' "$OUT/pacing.txt" 2>/dev/null || true)
 PACE_CPU=$(sed -n 's/.*= \([0-9.]*\)% of one core.*/\1/p' "$OUT/pacing.txt" 2>/dev/null || true)
+# The same at half speed (the game-speed assist): half the passes a second.
+run pacing50 env SDL_RENDER_DRIVER=software "$B/pacing/bench_pacing" --seconds "$PACE_SECONDS" --speed 50 || true
+PACE50_RATE=$(sed -n 's/^passes .*: \([0-9.]*\) passes\/s.*/\1/p' "$OUT/pacing50.txt" 2>/dev/null || true)
 run play env SDL_RENDER_DRIVER=software "$B/play/bench_play" --seconds "$PACE_SECONDS" || true
 run play_noprobe env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
     "$B/play/bench_play" --seconds "$PACE_SECONDS" || true
@@ -216,6 +219,7 @@ echo "| 3 | The floor, taking turns with the start-ups above: a program linking 
 echo "| 4 | Passes per second, bench_pacing, Xvfb, software renderer, ${PACE_SECONDS} s | $(fmt "$PACE_RATE" '%.2f') | 30.0 ± 0.3 | $(in_range "$PACE_RATE" 29.7 30.3) |"
 echo "| 4 | p99 pass interval, bench_pacing | $(fmt "$PACE_P99" '%.2f') ms | 33.3 ± 3 ms | $(in_range "$PACE_P99" 30.3 36.3) |"
 echo "| 4 | CPU per second, bench_pacing | $(fmt "$PACE_CPU" '%.1f') % of one core | < 15 % | $(verdict "$PACE_CPU" '<' 15) |"
+echo "| 4 | Passes per second at 50 % game speed, bench_pacing --speed 50 | $(fmt "$PACE50_RATE" '%.2f') | 15.0 ± 0.15 | $(in_range "$PACE50_RATE" 14.85 15.15) |"
 echo "| 4 | Passes per second in the play scene, the real game played by a script, ${PACE_SECONDS} s | $(fmt "$P_RATE" '%.2f') | 30.0 ± 0.3 | $(in_range "$P_RATE" 29.7 30.3) |"
 echo "| 4 | p99 pass interval, the real game | $(fmt "$P_P99" '%.2f') ms | 33.3 ± 3 ms | $(in_range "$P_P99" 30.3 36.3) |"
 echo "| 4 | CPU per second, the real game (all threads, sound mixing included) | $(fmt "$P_CPU" '%.1f') % of one core (main thread $(fmt "$P_MAIN" '%.1f') %) | < 15 % | $(verdict "$P_CPU" '<' 15) |"

@@ -2,7 +2,10 @@
 // how steady the pace is and how much CPU it costs. The game is tuned for
 // 30 passes a second (two presentations each) with the machine left idle.
 //
-//   bench_pacing [--seconds N] [--shot FILE.png]
+// --speed P runs it at a game speed of P percent (the assist): the passes
+// come P/100 as often while the game clock still steps 1/30 s a pass.
+//
+//   bench_pacing [--seconds N] [--speed P] [--shot FILE.png]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -48,11 +51,13 @@ void DrawFrame(int pass, int font) {
 int main(int argc, char** argv) {
     double seconds = 10;
     const char* shot = nullptr;
+    int speed = 100;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = atof(argv[++i]);
+        else if (!strcmp(argv[i], "--speed") && i + 1 < argc) speed = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--shot") && i + 1 < argc) shot = argv[++i];
         else {
-            fprintf(stderr, "usage: %s [--seconds N] [--shot FILE.png]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--seconds N] [--speed P] [--shot FILE.png]\n", argv[0]);
             return 2;
         }
     }
@@ -69,6 +74,9 @@ int main(int argc, char** argv) {
     printf("renderer %s, vsync %s (display measured at %.1f Hz)\n", SdlRendererName(),
            SdlVsyncKept() ? "kept" : "off", SdlMeasuredRefreshHz());
 
+    SetGameSpeed(speed);
+    printf("game speed %d %%\n", GameSpeed());
+    int gameStartMs = NowMillis();
     using Clock = std::chrono::steady_clock;
     std::vector<double> intervals;
     intervals.reserve(static_cast<size_t>(seconds * 40) + 16);
@@ -85,6 +93,7 @@ int main(int argc, char** argv) {
         if (std::chrono::duration<double>(now - start).count() >= seconds) break;
     }
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    int gameMs = NowMillis() - gameStartMs;
     double cpu = CpuSeconds() - cpuStart;
 
     double span = 0;
@@ -95,6 +104,7 @@ int main(int argc, char** argv) {
     printf("pass interval ms: mean %.2f  p50 %.2f  p99 %.2f  max %.2f\n", mean, Percentile(intervals, 0.5),
            Percentile(intervals, 0.99), intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end()));
     printf("cpu %.2f s = %.1f%% of one core\n", cpu, 100 * cpu / wall);
+    printf("game clock %.2f ms a pass\n", passes > 0 ? static_cast<double>(gameMs) / passes : 0);
     if (shot) {
         // The back screen as the last pass drew it.
         static unsigned argb[800 * 600];

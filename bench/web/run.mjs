@@ -10,8 +10,11 @@
 //     (each counted whole), and in all once every sound has arrived, file
 //     by file;
 //  3. main-thread time per pass in play (the game's own work between two
-//     presentations, and every main-thread task of the page), unthrottled.
+//     presentations, and every main-thread task of the page), unthrottled;
+//  4. the pace at a game speed of 50 % (the assist, set in the page's
+//     settings): 15 passes a second.
 // Usage: node bench/web/run.mjs [--loads N] [--play-seconds S]
+// (--loads 0 measures the play rows only.)
 // Needs the page built (./web.sh --build) and tests/web's packages (npm ci).
 import os from 'node:os';
 import { serve, launch, sleep } from '../../tests/web/harness.mjs';
@@ -71,8 +74,12 @@ async function startUp(browser, url, network) {
   };
 }
 
-async function play(browser, url) {
+async function play(browser, url, settings) {
   const { context, page } = await freshPage(browser);
+  if (settings) {
+    await page.evaluateOnNewDocument((text) => localStorage.setItem('tovak-action/config/settings.ini', text),
+      settings);
+  }
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForSelector('.dialog button', { timeout: 30000 });
   await page.click('.dialog button');
@@ -142,15 +149,23 @@ try {
   const home = [];
   for (let i = 0; i < LOADS; ++i) home.push(await startUp(browser, server.url, HOME));
   const p = await play(browser, server.url);
+  const slow = await play(browser, server.url, 'assist.speed = 50\n');
   console.log(`Machine: ${os.cpus().length} cores; load average before the run ${loadBefore}; ${new Date().toISOString()}\n`);
   console.log('| Figure | Measured | Target | Verdict |');
   console.log('|---|---|---|---|');
-  report('10 Mbit/s, 40 ms', server.url, home, true);
-  report('Local server', server.url, local, false);
+  if (LOADS > 0) {
+    report('10 Mbit/s, 40 ms', server.url, home, true);
+    report('Local server', server.url, local, false);
+  }
   row(`Main-thread time per pass in play, the game's own work (${p.passes} passes in ${p.seconds.toFixed(1)} s)`,
     `${p.gameMs.toFixed(2)} ms`, '< 2 ms', p.gameMs < 2);
   row('Main-thread time per pass in play, every task of the page (drawing, compositing, events)',
     `${p.taskMs.toFixed(2)} ms`, '(for reference)', null);
+  const pace = (x) => x.passes / x.seconds;
+  row(`Passes per second in play (${p.passes} in ${p.seconds.toFixed(1)} s)`, pace(p).toFixed(2), '30.0 ± 0.3',
+    Math.abs(pace(p) - 30) <= 0.3);
+  row(`Passes per second at 50 % game speed (${slow.passes} in ${slow.seconds.toFixed(1)} s)`, pace(slow).toFixed(2),
+    '15.0 ± 0.15', Math.abs(pace(slow) - 15) <= 0.15);
 } finally {
   await browser.close();
   await server.close();

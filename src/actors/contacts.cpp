@@ -1,5 +1,6 @@
 #include "actors/enemies.h"
 
+#include "core/assists.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "world/stage_map.h"
@@ -30,7 +31,8 @@ bool Overlap(const HitBox& a, const HitBox& b) {
 void CheckContacts(int slotIndex) {
     EnemySlot& e = EnemyPool[slotIndex];
     HitBox enemy = EnemyBox(e);
-    if (Overlap(enemy, PlayerBox(PlayerState))) {
+    // The assist takes away only this miss: a pit still is one.
+    if (!Assists.noEnemyMiss && Overlap(enemy, PlayerBox(PlayerState))) {
         GameState.scene = SCENE_MISS;
         GameState.sceneEntryTick = FrameClock.lastTick;
     }

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "app/game_main.h"
+#include "core/assists.h"
 #include "core/input_limits.h"
 #include "platform/platform.h"
+#include "profile/settings.h"
 #include "world/stage_alone.h"
 
 #ifndef TOVAK_VERSION
@@ -18,7 +20,7 @@
 namespace {
 
 const char USAGE[] =
-    "usage: tovak-action [--windowed | --fullscreen] [--stage FILE] [--replay FILE] | --help | --version\n";
+    "usage: tovak-action [--windowed | --fullscreen] [--stage FILE] [--assist LIST] [--replay FILE] | --help | --version\n";
 
 // The manual page says the same at more length; keep the two in step.
 const char HELP[] =
@@ -33,6 +35,10 @@ const char HELP[] =
     "                ends the game; its records and runs are kept under the\n"
     "                file's SHA-256. A file that is not a stage is refused\n"
     "                (exit status 2) with the first fault and where it is\n"
+    "  --assist LIST play this run with assists, over the settings' (comma-\n"
+    "                separated): speed=50..100 (percent, in tens: a slower\n"
+    "                game), no-enemy-miss (touching an enemy or a shot is no\n"
+    "                miss), no-time-limit. Assisted records are kept apart\n"
     "  --replay FILE show a recorded run (P pauses, F held plays it fast,\n"
     "                Escape ends it); exit status 1 if it parts from the game,\n"
     "                3 if it was stopped before its end\n"
@@ -128,6 +134,14 @@ int main(int argc, char** argv) {
         if (strcmp(argv[i], "--stage") == 0) {
             if (i + 1 >= argc) return BadArgument(argv[i], "needs a stage file");
             stage = argv[++i];
+            continue;
+        }
+        if (strcmp(argv[i], "--assist") == 0) {
+            if (i + 1 >= argc) return BadArgument(argv[i], "needs a list of assists");
+            AssistRecord assists;
+            char why[160];
+            if (ParseAssists(argv[++i], &assists, why, sizeof why) != 0) return BadArgument("--assist", why);
+            OverrideAssists(assists);
             continue;
         }
         if (strcmp(argv[i], "--replay") == 0) {

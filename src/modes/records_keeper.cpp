@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/assists.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/input_limits.h"
@@ -23,6 +24,7 @@ struct GameRun {
     int difficulty;
     int startTick;  // -1 until its first pass
     int clears;     // a bit for each stage cleared in it
+    AssistRecord assists;  // every assist any of its attempts played with
 };
 
 struct KeeperState {
@@ -57,11 +59,15 @@ void RecordsNotKept(const RecordsRecord* before, const char* why) {
 // room for another stage), -2 when its run could not be handed over.
 int OfferStage(const RunRecord* run, const char* text, int n, char* why, int whySize) {
     if (strspn(run->start.stage, "0") == 64) return 0;  // a stage too long to hash names no record
-    int r = OfferStageTime(run->start.stage, run->timeMs);
+    // An assisted clear is offered to the assisted board only.
+    bool assisted = AnyAssist(run->start.assists);
+    int r = assisted ? OfferAssistedStageTime(run->start.stage, run->timeMs, run->start.assists)
+                     : OfferStageTime(run->start.stage, run->timeMs);
     if (r != 1) return r;
-    const StageRecord* rec = FindStageRecord(run->start.stage);
+    const StageRecord* rec = assisted ? FindAssistedStageRecord(run->start.stage) : FindStageRecord(run->start.stage);
     char name[128];
-    StageRunName(run->start.stage, rec->slot, name, sizeof name);
+    if (assisted) AssistedStageRunName(run->start.stage, rec->slot, name, sizeof name);
+    else StageRunName(run->start.stage, rec->slot, name, sizeof name);
     if (WritePlayerFile(PLAYER_DATA, name, text, n) != 0) {
         snprintf(why, whySize, "%s", PlatformError());
         return -2;
@@ -71,12 +77,16 @@ int OfferStage(const RunRecord* run, const char* text, int n, char* why, int why
 
 // The ten runs of a record game are copied from the ones kept as it went.
 int OfferGame(int difficulty, int timeMs, char* why, int whySize) {
-    if (OfferGameTime(difficulty, timeMs) != 1) return 0;
-    char slot = Records.gameSlot[difficulty];
+    const AssistRecord& assists = keeper.game.assists;
+    bool assisted = AnyAssist(assists);
+    if ((assisted ? OfferAssistedGameTime(difficulty, timeMs, assists) : OfferGameTime(difficulty, timeMs)) != 1)
+        return 0;
+    char slot = assisted ? Records.assistedGameSlot[difficulty] : Records.gameSlot[difficulty];
     for (int stage = 1; stage <= STAGE_COUNT; ++stage) {
         char from[64], to[64];
         CurrentGameRunName(stage, from, sizeof from);
-        GameRunName(difficulty, slot, stage, to, sizeof to);
+        if (assisted) AssistedGameRunName(difficulty, slot, stage, to, sizeof to);
+        else GameRunName(difficulty, slot, stage, to, sizeof to);
         if (CopyPlayerFile(PLAYER_DATA, from, to) != 0) {
             snprintf(why, whySize, "%s", PlatformError());
             return -2;
@@ -127,7 +137,17 @@ void GameClear(const RunRecord* run, const char* text, int n) {
     if (WritePlayerFile(PLAYER_DATA, name, text, n) == 0) keeper.game.clears |= 1 << (stage - 1);
 }
 
+// A whole game is assisted when any attempt of it was, with every assist
+// any of them played with (the slowest speed).
+void NoteGameAssists(const AssistRecord& a) {
+    AssistRecord& g = keeper.game.assists;
+    if (a.speedStepsDown > g.speedStepsDown) g.speedStepsDown = a.speedStepsDown;
+    g.noEnemyMiss |= a.noEnemyMiss;
+    g.noTimeLimit |= a.noTimeLimit;
+}
+
 void KeepRun(const RunRecord* run) {
+    if (keeper.game.active) NoteGameAssists(run->start.assists);
     int n = FormatRun(*run, runText, sizeof runText);
     if (n < 0) return;
     if (WritePlayerFile(PLAYER_DATA, "last-run.txt", runText, n) != 0) return;  // no folder (tools) or a full disk
@@ -174,7 +194,7 @@ void RecordsAfterPass(int sceneBefore) {
     if (ReplayStatus(nullptr) != REPLAY_OFF) return;  // a run watched, its last pass included
     int scene = GameState.scene;
     if (sceneBefore == SCENE_TITLE && scene != SCENE_TITLE && !TimeAttack.active)
-        keeper.game = GameRun{1, GameState.difficulty, -1, 0};
+        keeper.game = GameRun{1, GameState.difficulty, -1, 0, AssistRecord{}};
     else if (keeper.game.active && keeper.game.startTick < 0)
         keeper.game.startTick = FrameClock.lastTick;
     if (scene == SCENE_TITLE || TimeAttack.active) keeper.game.active = 0;
@@ -195,13 +215,18 @@ int LoadRecordRun(int kind, int stageNumber, int difficulty, RunRecord* out, cha
         n = ReadGameFile(name, runText, sizeof runText);
     } else {
         char slot = 0;
-        if (kind == RECORD_RUN_YOURS) {
-            const StageRecord* rec = FindStageRecord(sha);
+        bool game = difficulty >= 0 && difficulty < RECORD_DIFFICULTIES;
+        if (kind == RECORD_RUN_YOURS || kind == RECORD_RUN_ASSISTED) {
+            const StageRecord* rec = kind == RECORD_RUN_YOURS ? FindStageRecord(sha) : FindAssistedStageRecord(sha);
             if (rec) slot = rec->slot;
-            if (slot) StageRunName(sha, slot, name, sizeof name);
-        } else if (difficulty >= 0 && difficulty < RECORD_DIFFICULTIES && Records.gameMs[difficulty] > 0) {
+            if (slot && kind == RECORD_RUN_YOURS) StageRunName(sha, slot, name, sizeof name);
+            else if (slot) AssistedStageRunName(sha, slot, name, sizeof name);
+        } else if (kind == RECORD_RUN_GAME && game && Records.gameMs[difficulty] > 0) {
             slot = Records.gameSlot[difficulty];
             GameRunName(difficulty, slot, stageNumber, name, sizeof name);
+        } else if (kind == RECORD_RUN_ASSISTED_GAME && game && Records.assistedGameMs[difficulty] > 0) {
+            slot = Records.assistedGameSlot[difficulty];
+            AssistedGameRunName(difficulty, slot, stageNumber, name, sizeof name);
         }
         if (!slot) {
             snprintf(why, whySize, "no record yet");

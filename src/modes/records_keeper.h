@@ -20,7 +20,10 @@ void RecordsAfterPass(int sceneBefore);
 int LastClearRecord(void);
 
 // The runs the records screen offers.
-enum RecordRunKind { RECORD_RUN_YOURS, RECORD_RUN_MACHINE, RECORD_RUN_GAME };
+enum RecordRunKind {
+    RECORD_RUN_YOURS, RECORD_RUN_MACHINE, RECORD_RUN_GAME,
+    RECORD_RUN_ASSISTED, RECORD_RUN_ASSISTED_GAME,  // the same of the assisted board
+};
 // Your best run of stage n, the machine's, or stage n of the difficulty's
 // best whole game: 0, or -1 with why.
 int LoadRecordRun(int kind, int stageNumber, int difficulty, RunRecord* out, char* why, int whySize);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/assists.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/play_field.h"
@@ -36,6 +37,7 @@ struct RunsState {
 
 RunsState runs;
 RunsState suspended;
+AssistRecord suspendedAssists;  // the waiting attempt's: a watched run plays with its own
 PassReads replayReads[RUN_MAX_PASSES];
 char stageBytes[STAGE_FILE_BYTES];  // a stage file being hashed
 
@@ -79,6 +81,10 @@ void BeginAttempt(void) {
     s.startTick = FrameClock.lastTick;
     s.startX = Truncated(PlayerState.x);
     s.startY = Truncated(PlayerState.y);
+    // An attempt plays with the assists chosen as it starts; a change in
+    // the pause menu waits for the next (the speed aside, see below).
+    Assists = AssistsChosen;
+    s.assists = Assists;
     RecordedRun.outcome = OUTCOME_UNFINISHED;
     RecordedRun.timeMs = 0;
     RecordedRun.passCount = 0;
@@ -161,11 +167,15 @@ void CheckReplayPass(void) {
 
 void SetRunEndedHook(RunEndedHook hook) { runs.hook = hook; }
 
-void SuspendRuns(void) { suspended = runs; }
+void SuspendRuns(void) {
+    suspended = runs;
+    suspendedAssists = Assists;
+}
 
 void ResumeRuns(void) {
     ReplayReads(nullptr, 0);
     runs = suspended;
+    Assists = suspendedAssists;
 }
 
 int AttemptElapsedMs(void) {
@@ -228,6 +238,12 @@ void RunsAfterPass(void) {
         EndAttempt(OUTCOME_UNFINISHED);  // longer than a run can hold: kept as far as it went
         return;
     }
+    // The speed changes no pass, so it may change at once; the run names
+    // the slowest it was played at.
+    if (AssistsChosen.speedStepsDown > Assists.speedStepsDown) {
+        Assists.speedStepsDown = AssistsChosen.speedStepsDown;
+        RecordedRun.start.assists.speedStepsDown = Assists.speedStepsDown;
+    }
     int pass = RecordedRun.passCount++;
     RunPass& p = RecordedRun.passes[pass];
     TakePassReads(&p.reads);
@@ -254,6 +270,8 @@ int BeginReplay(const RunRecord* run, char* why, int whySize) {
     }
     const RunStart& s = run->start;
     runs.recording = 0;
+    // The run plays with the assists it names and no others.
+    Assists = s.assists;
     GameState.scene = SCENE_PLAY;
     GameState.stageIndex = stage - 1;
     GameState.difficulty = s.difficulty;

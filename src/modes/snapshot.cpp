@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/assets.h"
+#include "core/assists.h"
 #include "core/fonts.h"
 #include "modes/records_keeper.h"
 #include "modes/runs.h"
@@ -45,4 +46,6 @@ void ResetGameState(void) {
     ResetRuns();
     ResetRecordsKeeper();
     TimeAttack = TimeAttackRecord{};
+    Assists = AssistRecord{};
+    AssistsChosen = AssistRecord{};
 }

@@ -4,6 +4,7 @@
 
 #include "actors/world_frame.h"
 #include "core/assets.h"
+#include "core/assists.h"
 #include "core/fonts.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -25,6 +26,7 @@ const int GHOST_ALPHA = 45;
 const int HUD_ATTACK_X = 440;
 const int HUD_LINE1_Y = 7;
 const int HUD_LINE2_Y = 27;
+const int HUD_LINE4_Y = 67;  // below the assists' mark
 
 const char* const kGhostNames[GHOST_CHOICES] = {"yours", "machine", "none"};
 
@@ -58,13 +60,27 @@ void SetAttackStart(void) {
     fireLatch = 0;
 }
 
+// With assists chosen, your ghost is your best run played with the same
+// assists (none when there is no such run); the machine's stays itself.
 void LoadGhost(void) {
     TimeAttack.ghostPasses = 0;
-    int kind = TimeAttack.ghostChoice == GHOST_YOURS ? RECORD_RUN_YOURS : RECORD_RUN_MACHINE;
+    bool assisted = AnyAssist(AssistsChosen);
+    int kind = TimeAttack.ghostChoice == GHOST_MACHINE ? RECORD_RUN_MACHINE
+               : assisted                              ? RECORD_RUN_ASSISTED
+                                                       : RECORD_RUN_YOURS;
     if (TimeAttack.ghostChoice == GHOST_NONE) return;
     char why[300];
-    if (LoadRecordRun(kind, TimeAttack.stageNumber, 0, &ghostRun, why, sizeof why) == 0)
-        TimeAttack.ghostPasses = ghostRun.passCount;
+    if (LoadRecordRun(kind, TimeAttack.stageNumber, 0, &ghostRun, why, sizeof why) != 0) return;
+    if (!SameAssists(ghostRun.start.assists, kind == RECORD_RUN_MACHINE ? AssistRecord{} : AssistsChosen)) return;
+    TimeAttack.ghostPasses = ghostRun.passCount;
+}
+
+// The best to beat: the assisted board's for assisted play.
+int AttackBestMs(void) {
+    const char* sha = StageHash(TimeAttack.stageNumber);
+    if (!AnyAssist(Assists)) return StageBestMs(sha);
+    const StageRecord* r = FindAssistedStageRecord(sha);
+    return r ? r->timeMs : 0;
 }
 
 }  // namespace
@@ -148,9 +164,12 @@ void DrawTimeAttackHud(void) {
     char t[32], b[32];
     AttackSeconds(t, sizeof t, AttemptElapsedMs());
     DrawFormattedText(HUD_ATTACK_X, HUD_LINE1_Y, COLOR_WHITE, "Time attack : %s", t);
-    int best = StageBestMs(StageHash(TimeAttack.stageNumber));
+    int best = AttackBestMs();
     if (best > 0) AttackSeconds(b, sizeof b, best);
     else snprintf(b, sizeof b, "--.--");
     const char* ghost = TimeAttack.ghostPasses > 0 ? GhostChoiceName(TimeAttack.ghostChoice) : "none";
+    // Beside assisted play, the machine's ghost is marked as a run without.
+    bool unassisted = AnyAssist(Assists) && TimeAttack.ghostPasses > 0 && TimeAttack.ghostChoice == GHOST_MACHINE;
     DrawFormattedText(HUD_ATTACK_X, HUD_LINE2_Y, COLOR_WHITE, "Best : %s   Ghost : %s", b, ghost);
+    if (unassisted) DrawFormattedText(HUD_ATTACK_X, HUD_LINE4_Y, COLOR_WHITE, "(the ghost plays without assists)");
 }

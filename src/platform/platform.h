@@ -156,6 +156,12 @@ void SwallowHeldInputs(void);
 // start gets the step an ordinary pass gets.
 void StopGameClock(void);
 void StartGameClock(void);
+// The game's pace, 50..100 percent (other values are taken as the nearest):
+// the game clock runs at this rate of the steady clock and the
+// presentations are spaced to match, so each pass reads the same clock
+// steps as at full speed and does the same, only later in wall time.
+void SetGameSpeed(int percent);
+int GameSpeed(void);
 
 // The mouse over the picture, in back-screen pixels: returns the buttons
 // held (bit 0 left, bit 1 right) and sets x, y, or -1, -1 off the picture.

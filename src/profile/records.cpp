@@ -101,14 +101,69 @@ char SlotOf(const char* s, int lineNo, Problems* p) {
     return 0;
 }
 
-StageRecord* FindIn(RecordsRecord* r, const char* sha) {
-    for (int i = 0; i < r->stageCount; ++i)
-        if (strcmp(r->stages[i].stage, sha) == 0) return &r->stages[i];
+// One board of stage bests: the one without assists, or the assisted one.
+struct StageBoard {
+    int* count;
+    StageRecord* stages;
+};
+StageBoard PlainBoard(RecordsRecord* r) { return {&r->stageCount, r->stages}; }
+StageBoard AssistedBoard(RecordsRecord* r) { return {&r->assistedStageCount, r->assistedStages}; }
+
+StageRecord* FindOn(StageBoard b, const char* sha) {
+    for (int i = 0; i < *b.count; ++i)
+        if (strcmp(b.stages[i].stage, sha) == 0) return &b.stages[i];
     return nullptr;
 }
 
+StageRecord* FindIn(RecordsRecord* r, const char* sha) { return FindOn(PlainBoard(r), sha); }
+
+// An assisted line's last field: the assists, at least one, as written.
+bool AssistsOf(const char* s, char* out, int lineNo, Problems* p) {
+    AssistRecord a;
+    char why[160];
+    if (ParseAssists(s, &a, why, sizeof why) != 0) return Note(p, lineNo, "%s", why), false;
+    if (!AnyAssist(a)) return Note(p, lineNo, "an assisted record names no assist"), false;
+    FormatAssists(a, out, ASSIST_TEXT_BYTES);
+    return true;
+}
+
 void ParseEntry(int lineNo, char** f, int n, RecordsRecord* out, Problems* p) {
-    if (strcmp(f[0], "stage") == 0) {
+    if (strcmp(f[0], "assisted-stage") == 0 || strcmp(f[0], "assisted-game") == 0) {
+        bool stage = f[0][9] == 's';
+        if (n != 5)
+            return Note(p, lineNo, "an %s line has 5 fields (%s <%s> <time-ms> <a|b> <assists>), not %d", f[0], f[0],
+                        stage ? "sha-256" : "0..3", n);
+        int d = f[1][0] - '0';
+        if (stage && !IsSha(f[1]))
+            return Note(p, lineNo, "'%.70s' is not a stage's SHA-256 (64 lowercase hex digits)", f[1]);
+        if (!stage && (d < 0 || d >= RECORD_DIFFICULTIES || f[1][1]))
+            return Note(p, lineNo, "the difficulty '%.40s' is not 0, 1, 2 or 3", f[1]);
+        int ms = TimeOf(f[2], stage ? RECORD_STAGE_MS_MAX : RECORD_GAME_MS_MAX, lineNo, p);
+        if (ms <= 0) return;
+        char slot = SlotOf(f[3], lineNo, p);
+        char assists[ASSIST_TEXT_BYTES];
+        if (!slot || !AssistsOf(f[4], assists, lineNo, p)) return;
+        if (!stage) {
+            if (out->assistedGameMs[d] && out->assistedGameMs[d] <= ms) return;
+            out->assistedGameMs[d] = ms;
+            out->assistedGameSlot[d] = slot;
+            snprintf(out->assistedGameAssists[d], ASSIST_TEXT_BYTES, "%s", assists);
+            return;
+        }
+        StageBoard b = AssistedBoard(out);
+        StageRecord* s = FindOn(b, f[1]);
+        if (!s) {
+            if (*b.count >= RECORD_STAGES_MAX)
+                return Note(p, lineNo, "more than %d stages; this one is not read", RECORD_STAGES_MAX);
+            s = &b.stages[(*b.count)++];
+            snprintf(s->stage, sizeof s->stage, "%s", f[1]);
+        } else if (s->timeMs <= ms) {
+            return;
+        }
+        s->timeMs = ms;
+        s->slot = slot;
+        snprintf(s->assists, sizeof s->assists, "%s", assists);
+    } else if (strcmp(f[0], "stage") == 0) {
         if (n != 4) return Note(p, lineNo, "a stage line has 4 fields (stage <sha-256> <time-ms> <a|b>), not %d", n);
         if (!IsSha(f[1]))
             return Note(p, lineNo, "'%.70s' is not a stage's SHA-256 (64 lowercase hex digits)", f[1]);
@@ -216,6 +271,15 @@ int FormatRecords(const RecordsRecord& r, char* out, int size) {
         n += snprintf(out + n, size - n, "stage %s %d %c\n", r.stages[i].stage, r.stages[i].timeMs, r.stages[i].slot);
     for (int d = 0; d < RECORD_DIFFICULTIES && n >= 0 && n < size; ++d)
         if (r.gameMs[d] > 0) n += snprintf(out + n, size - n, "game %d %d %c\n", d, r.gameMs[d], r.gameSlot[d]);
+    // Assisted play after the rest, so a file without it reads as before.
+    count = r.assistedStageCount < RECORD_STAGES_MAX ? r.assistedStageCount : RECORD_STAGES_MAX;
+    for (int i = 0; i < count && n >= 0 && n < size; ++i)
+        n += snprintf(out + n, size - n, "assisted-stage %s %d %c %s\n", r.assistedStages[i].stage,
+                      r.assistedStages[i].timeMs, r.assistedStages[i].slot, r.assistedStages[i].assists);
+    for (int d = 0; d < RECORD_DIFFICULTIES && n >= 0 && n < size; ++d)
+        if (r.assistedGameMs[d] > 0)
+            n += snprintf(out + n, size - n, "assisted-game %d %d %c %s\n", d, r.assistedGameMs[d],
+                          r.assistedGameSlot[d], r.assistedGameAssists[d]);
     return n >= 0 && n < size ? n : -1;
 }
 
@@ -291,19 +355,58 @@ int StageBestMs(const char* stageSha) {
     return s ? s->timeMs : 0;
 }
 
-int OfferStageTime(const char* stageSha, int timeMs) {
+namespace {
+
+int OfferOn(StageBoard b, const char* stageSha, int timeMs, const char* assists) {
     if (!IsSha(stageSha) || timeMs < 1 || timeMs > RECORD_STAGE_MS_MAX) return -1;
-    StageRecord* s = FindIn(&Records, stageSha);
+    StageRecord* s = FindOn(b, stageSha);
     if (s && s->timeMs <= timeMs) return 0;
     if (!s) {
-        if (Records.stageCount >= RECORD_STAGES_MAX) return -1;
-        s = &Records.stages[Records.stageCount++];
+        if (*b.count >= RECORD_STAGES_MAX) return -1;
+        s = &b.stages[(*b.count)++];
         snprintf(s->stage, sizeof s->stage, "%s", stageSha);
         s->slot = 'b';  // flipped to 'a' below
     }
     s->timeMs = timeMs;
     s->slot = s->slot == 'a' ? 'b' : 'a';
+    snprintf(s->assists, sizeof s->assists, "%s", assists);
     return 1;
+}
+
+}  // namespace
+
+int OfferStageTime(const char* stageSha, int timeMs) { return OfferOn(PlainBoard(&Records), stageSha, timeMs, ""); }
+
+const StageRecord* FindAssistedStageRecord(const char* stageSha) {
+    return stageSha ? FindOn(AssistedBoard(&Records), stageSha) : nullptr;
+}
+
+int OfferAssistedStageTime(const char* stageSha, int timeMs, const AssistRecord& assists) {
+    if (!AnyAssist(assists)) return -1;
+    char text[ASSIST_TEXT_BYTES];
+    FormatAssists(assists, text, sizeof text);
+    return OfferOn(AssistedBoard(&Records), stageSha, timeMs, text);
+}
+
+int OfferAssistedGameTime(int difficulty, int timeMs, const AssistRecord& assists) {
+    if (!AnyAssist(assists) || difficulty < 0 || difficulty >= RECORD_DIFFICULTIES || timeMs < 1 ||
+        timeMs > RECORD_GAME_MS_MAX)
+        return -1;
+    int& best = Records.assistedGameMs[difficulty];
+    char& slot = Records.assistedGameSlot[difficulty];
+    if (best && best <= timeMs) return 0;
+    slot = best && slot == 'a' ? 'b' : 'a';
+    best = timeMs;
+    FormatAssists(assists, Records.assistedGameAssists[difficulty], ASSIST_TEXT_BYTES);
+    return 1;
+}
+
+void AssistedStageRunName(const char* stageSha, char slot, char* out, int size) {
+    snprintf(out, size, "best-assisted-%s-%c.run", stageSha, slot);
+}
+
+void AssistedGameRunName(int difficulty, char slot, int stageNumber, char* out, int size) {
+    snprintf(out, size, "game-assisted-%d-%c-stage%d.run", difficulty, slot, stageNumber);
 }
 
 int OfferGameTime(int difficulty, int timeMs) {

@@ -3,6 +3,8 @@
 //   tovak-records 1
 //   stage <SHA-256 of the stage file, 64 lowercase hex> <time-ms> <a|b>
 //   game <difficulty 0..3> <time-ms> <a|b>
+//   assisted-stage <sha> <time-ms> <a|b> <assists>   the same, played with assists
+//   assisted-game <difficulty> <time-ms> <a|b> <assists>
 //
 // One entry a line, in the order stored; blank lines and lines starting
 // with '#' are skipped. Each best names which of two run files holds its
@@ -10,17 +12,28 @@
 // point at it: a save cut short leaves the old best and its run together.
 #pragma once
 
+#include "core/assists.h"
+
 const int RECORD_STAGES_MAX = 64;     // stages are keyed by their file's SHA-256, so edited stages get their own
 const int RECORD_DIFFICULTIES = 4;
 const int RECORD_STAGE_MS_MAX = 200000;             // the stage timer ends an attempt at 200 s
 const int RECORD_GAME_MS_MAX = 24 * 60 * 60 * 1000;
 
-struct StageRecord { char stage[65]; int timeMs; char slot; };  // slot 'a' or 'b': which of two run files holds its run
+// slot 'a' or 'b': which of two run files holds its run; assists: what an
+// assisted record was played with ("" on the board without assists).
+struct StageRecord { char stage[65]; int timeMs; char slot; char assists[ASSIST_TEXT_BYTES]; };
 struct RecordsRecord {
     int stageCount;
     StageRecord stages[RECORD_STAGES_MAX];
     int gameMs[RECORD_DIFFICULTIES];   // 0: none yet
     char gameSlot[RECORD_DIFFICULTIES];  // 'a' or 'b' (0 when none)
+    // Assisted play, kept apart: an assisted clear or game is never a record
+    // of the board above.
+    int assistedStageCount;
+    StageRecord assistedStages[RECORD_STAGES_MAX];
+    int assistedGameMs[RECORD_DIFFICULTIES];
+    char assistedGameSlot[RECORD_DIFFICULTIES];
+    char assistedGameAssists[RECORD_DIFFICULTIES][ASSIST_TEXT_BYTES];
 };
 extern RecordsRecord Records;
 
@@ -46,6 +59,13 @@ const StageRecord* FindStageRecord(const char* stageSha);  // null for none
 int OfferStageTime(const char* stageSha, int timeMs);
 // The same for a whole game (difficulty 0..3, time 1..RECORD_GAME_MS_MAX; -1 for another).
 int OfferGameTime(int difficulty, int timeMs);
+// The assisted board: the same, each offer naming its assists
+// ("speed=70,no-enemy-miss"; none is refused with -1).
+const StageRecord* FindAssistedStageRecord(const char* stageSha);  // null for none
+int OfferAssistedStageTime(const char* stageSha, int timeMs, const AssistRecord& assists);
+int OfferAssistedGameTime(int difficulty, int timeMs, const AssistRecord& assists);
+void AssistedStageRunName(const char* stageSha, char slot, char* out, int size);
+void AssistedGameRunName(int difficulty, char slot, int stageNumber, char* out, int size);
 // The run files the records name, in the data folder:
 //   "best-<sha>-<slot>.run" and "game-<difficulty>-<slot>-stage<n>.run"
 void StageRunName(const char* stageSha, char slot, char* out, int size);

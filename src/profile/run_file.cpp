@@ -241,6 +241,9 @@ bool ReadHeader(Reader* r, RunRecord* run) {
                 if (strcmp(value, kOutcomeNames[i]) == 0) run->outcome = i;
             if (run->outcome < 0) return Fail(r, "outcome: '%.40s' is not an outcome", value);
             seen[SEEN_OUTCOME] = true;
+        } else if (strcmp(key, "assists") == 0) {
+            char bad[120];
+            if (ParseAssists(value, &s.assists, bad, sizeof bad) != 0) return Fail(r, "assists: %s", bad);
         } else {
             return Fail(r, "unknown header '%.40s'", key);
         }
@@ -300,8 +303,13 @@ int FormatRun(const RunRecord& run, char* out, int size) {
     for (int c : s.countdown) Put(&w, " %d", c);
     Put(&w, "\nframe-counter: %d\nscene-entry-tick: %d\ngame-over-latch: %d\n", s.frameCounter, s.sceneEntryTick,
         s.gameOverLatch);
-    Put(&w, "start-tick: %d\nstart-position: %d %d\npasses: %d\noutcome: %s\ntime-ms: %d\n", s.startTick, s.startX,
-        s.startY, run.passCount, RunOutcomeName(run.outcome), run.timeMs);
+    Put(&w, "start-tick: %d\nstart-position: %d %d\n", s.startTick, s.startX, s.startY);
+    if (AnyAssist(s.assists)) {
+        char assists[ASSIST_TEXT_BYTES];
+        FormatAssists(s.assists, assists, sizeof assists);
+        Put(&w, "assists: %s\n", assists);
+    }
+    Put(&w, "passes: %d\noutcome: %s\ntime-ms: %d\n", run.passCount, RunOutcomeName(run.outcome), run.timeMs);
     PutInputs(&w, run);
     PutClock(&w, run);
     PutPositions(&w, run);

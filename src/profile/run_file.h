@@ -6,6 +6,7 @@
 //   game: 1.8.0
 //   stage: <SHA-256 of the stage file>
 //   ... the rest of the start, one "key: value" a line ...
+//   assists: speed=70,no-enemy-miss   only in a run played with assists
 //   passes: 770
 //   outcome: clear
 //   time-ms: 25700
@@ -18,6 +19,7 @@
 //   end
 #pragma once
 
+#include "core/assists.h"
 #include "platform/platform.h"
 
 const int RUN_FORMAT_VERSION = 1;
@@ -57,6 +59,7 @@ struct RunStart {
     int gameOverLatch;
     int startTick;       // FrameClock.lastTick before the first pass
     int startX, startY;  // the player before the first pass, truncated
+    AssistRecord assists;  // played with; a run without the line had none
 };
 
 struct RunPass {

@@ -23,12 +23,15 @@ struct SettingsFileState {
     int badKept;
     char text[FILE_BYTES];  // the file, read or about to be written
     char padName[24];
+    int assistsOverridden;
+    AssistRecord assistsOverride;
 };
 SettingsFileState fileState;
 
 const char* const kInputNames[INPUT_COUNT] = {"left", "right", "jump", "dash", "fire", "restart", "retry", "pause"};
 const char* const kStartNames[] = {"ask", "window", "fullscreen"};
 const char* const kPictureNames[] = {"fill", "whole-pixels"};
+const char* const kOnOffNames[] = {"off", "on"};
 
 struct Problems {
     int count;
@@ -107,9 +110,25 @@ void ParseLine(int lineNo, const char* key, const char* value, SettingsRecord* s
         int v = IndexOf(kPictureNames, 2, value);
         if (v < 0) Note(p, lineNo, "picture: '%s' is not fill or whole-pixels%s", value, "");
         else s->wholePixels = v;
+    } else if (strcmp(key, "assist.speed") == 0) {
+        int v = Percent(value);
+        if (v < 100 - ASSIST_SPEED_STEP * ASSIST_SPEED_STEPS_MAX || v % ASSIST_SPEED_STEP != 0)
+            Note(p, lineNo, "assist.speed: '%s' is not 50, 60, 70, 80, 90 or 100%s", value, "");
+        else s->assists.speedStepsDown = (100 - v) / ASSIST_SPEED_STEP;
+    } else if (strcmp(key, "assist.no-enemy-miss") == 0 || strcmp(key, "assist.no-time-limit") == 0) {
+        int v = IndexOf(kOnOffNames, 2, value);
+        if (v < 0) Note(p, lineNo, "%s: '%s' is not on or off", key, value);
+        else if (key[10] == 'e') s->assists.noEnemyMiss = v;
+        else s->assists.noTimeLimit = v;
     } else {
         Note(p, lineNo, "unknown setting '%s'%s", key, "");
     }
+}
+
+// The assists played: the command line's for this run, else the file's.
+void ChooseAssists(void) {
+    AssistsChosen = fileState.assistsOverridden ? fileState.assistsOverride : Settings.assists;
+    SetGameSpeed(AssistSpeedPercent(AssistsChosen));
 }
 
 // Two inputs on one key: the later line is the bad one and gets its
@@ -235,8 +254,15 @@ int FormatSettings(const SettingsRecord& s, char* out, int size) {
                       "\n# At start: ask, window or fullscreen.\n"
                       "start = %s\n"
                       "\n# The picture: fill (the largest that fits) or whole-pixels.\n"
-                      "picture = %s\n",
-                      s.musicVolume, s.effectsVolume, kStartNames[s.startMode], kPictureNames[s.wholePixels ? 1 : 0]);
+                      "picture = %s\n"
+                      "\n# Assists: game speed 50 to 100 (percent, in tens); no misses from enemies\n"
+                      "# and shots, and no time limit: on or off. Assisted play keeps records apart.\n"
+                      "assist.speed = %d\n"
+                      "assist.no-enemy-miss = %s\n"
+                      "assist.no-time-limit = %s\n",
+                      s.musicVolume, s.effectsVolume, kStartNames[s.startMode], kPictureNames[s.wholePixels ? 1 : 0],
+                      AssistSpeedPercent(s.assists), kOnOffNames[s.assists.noEnemyMiss ? 1 : 0],
+                      kOnOffNames[s.assists.noTimeLimit ? 1 : 0]);
     return n >= 0 && n < size ? n : -1;
 }
 
@@ -248,6 +274,12 @@ int BindPad(SettingsRecord* s, int input, int control) {
 
 void LoadSettings(void) {
     DefaultSettings(&Settings);
+    // The command line's assists outlive a reload; nothing else does.
+    int overridden = fileState.assistsOverridden;
+    AssistRecord over = fileState.assistsOverride;
+    memset(&fileState, 0, sizeof fileState);
+    fileState.assistsOverridden = overridden;
+    fileState.assistsOverride = over;
     fileState.loadedBad = 0;
     fileState.badKept = 0;
     char* text = fileState.text;
@@ -272,6 +304,18 @@ void LoadSettings(void) {
     }
     SetInputBindings(&Settings.bindings);
     SetPictureScaling(Settings.wholePixels);
+    ChooseAssists();
+}
+
+void OverrideAssists(const AssistRecord& assists) {
+    fileState.assistsOverridden = 1;
+    fileState.assistsOverride = assists;
+    ChooseAssists();
+}
+
+void TakeSettingsAssists(void) {
+    fileState.assistsOverridden = 0;
+    ChooseAssists();
 }
 
 void ApplySoundSettings(void) {

@@ -3,6 +3,7 @@
 // With no file every value is the default, and the game is as it always was.
 #pragma once
 
+#include "core/assists.h"
 #include "platform/platform.h"
 
 enum StartMode { START_ASK = 0, START_WINDOW = 1, START_FULL_SCREEN = 2 };
@@ -16,6 +17,7 @@ struct SettingsRecord {
     int effectsVolume;  // percent
     int startMode;      // StartMode
     int wholePixels;    // 1: whole-pixel scales only
+    AssistRecord assists;
 };
 
 extern SettingsRecord Settings;
@@ -34,6 +36,13 @@ int FormatSettings(const SettingsRecord& s, char* out, int size);
 // input, or -1 when the key was free.
 int BindKey(SettingsRecord* s, int input, int scanCode);
 int BindPad(SettingsRecord* s, int input, int control);
+
+// Assists given for this run alone (--assist): they stand over the file's
+// until the player changes an assist on the settings screen, and are never
+// written to the file.
+void OverrideAssists(const AssistRecord& assists);
+// The player chose assists on the settings screen: they are the ones played.
+void TakeSettingsAssists(void);
 
 // Start-up: the file read (a bad one named in one line on stderr), the
 // bindings and the picture's scaling applied.

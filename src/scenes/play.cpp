@@ -1,9 +1,11 @@
 #include "actors/world_frame.h"
 #include "core/assets.h"
+#include "core/assists.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "modes/time_attack.h"
 #include "platform/platform.h"
+#include "scenes/assist_texts.h"
 #include "scenes/scenes.h"
 #include "world/stage_alone.h"
 #include "world/stage_map.h"
@@ -23,7 +25,9 @@ const int COUNTDOWN_Y = 200;
 
 void DrawHud(void) {
     DrawImage(0, 0, Assets.upImage, 1);
-    DrawFormattedText(HUD_TEXT_X, HUD_LINE1_Y, COLOR_WHITE, "Time : %d", GameState.timeLeft);
+    // With no time limit the timer shows the seconds spent instead.
+    int shown = Assists.noTimeLimit ? STAGE_SECONDS - GameState.timeLeft : GameState.timeLeft;
+    DrawFormattedText(HUD_TEXT_X, HUD_LINE1_Y, COLOR_WHITE, "Time : %d", shown);
     DrawFormattedText(HUD_TEXT_X, HUD_LINE2_Y, COLOR_WHITE, "PlayerHP : ");
     DrawFormattedText(HUD_SCORE_X, HUD_LINE1_Y, COLOR_WHITE, "Score : %d", GameState.score);
     if (GameState.lives == EASY_LIVES)
@@ -43,6 +47,7 @@ int CountdownSound(int second) {
 // Counts this pass against the second shown, sounds that second's tick on
 // its first pass, and draws its numeral on every pass.
 void RunCountdown(void) {
+    if (Assists.noTimeLimit) return;
     for (int t = 10; t >= 0; --t) {
         if (GameState.timeLeft != t) continue;
         GameState.countdownLatch[t] += 1;
@@ -78,6 +83,7 @@ void RunPlayScene(void) {
     DrawGhost();  // time attack's, under the HUD; nothing otherwise
     DrawHud();
     DrawTimeAttackHud();
+    DrawAssistMark();
     RunCountdown();
     // Escape keeps the music and the countdown latches: the seconds already
     // ticked in the abandoned attempt stay silent in the new one. Only the
@@ -86,7 +92,7 @@ void RunPlayScene(void) {
         NoteAloneStageEscape();
         RestartStage();
     }
-    if (GameState.timeLeft < 1 && GameState.timerStarted == 1) {
+    if (GameState.timeLeft < 1 && GameState.timerStarted == 1 && !Assists.noTimeLimit) {
         GameState.scene = SCENE_TIMEUP;
         GameState.sceneEntryTick = FrameClock.lastTick;
     }

@@ -13,6 +13,7 @@
 #include "modes/watch.h"
 #include "platform/platform.h"
 #include "profile/records.h"
+#include "scenes/assist_texts.h"
 #include "scenes/menu.h"
 #include "scenes/scenes.h"
 
@@ -21,6 +22,7 @@ namespace {
 const int KEY_R = 0x13;
 const int KEY_W = 0x11;
 const int KEY_M = 0x32;
+const int KEY_A = 0x1E;  // watches the assisted record
 const int PAD_START = PAD_BUTTON1 << 6;
 const int PAD_CONTROL_X = 2;
 const int PAD_CONTROL_Y = 3;
@@ -29,7 +31,9 @@ const int ROW_COUNT = STAGE_COUNT + RECORD_DIFFICULTIES;
 const int PANEL_X1 = 40, PANEL_Y1 = 20, PANEL_X2 = 760, PANEL_Y2 = 580;
 const int ROWS_X = 110, ROW_WIDTH = 600;
 const int STAGE_TOP = 104, GAME_TOP = 402, ROW_STEP = 26;
-const int YOURS_X = 290, MACHINE_X = 440, MARK_X = 590;
+const int YOURS_X = 290, MACHINE_X = 440, MARK_X = 392, ASSISTED_X = 590;
+// The selected row's assisted record, its assists named: beside the headline.
+const int ASSISTS_NAMED_X = 230, ASSISTS_NAMED_Y = 44;
 const int HEADER_Y = 78, GAME_HEADER_Y = 376;
 
 const char* const kDifficultyNames[RECORD_DIFFICULTIES] = {"Easy", "Normal", "Hard", "Very Hard"};
@@ -89,15 +93,15 @@ void Watch(int kind, int stage, int difficulty) {
 }
 
 // A whole game's ten runs, one after another; Escape stops the show.
-void WatchGame(int difficulty) {
-    if (Records.gameMs[difficulty] <= 0) {
+void WatchGame(int difficulty, int kind = RECORD_RUN_GAME) {
+    if ((kind == RECORD_RUN_GAME ? Records.gameMs : Records.assistedGameMs)[difficulty] <= 0) {
         snprintf(screen.note, sizeof screen.note, "no whole game on %s yet", kDifficultyNames[difficulty]);
         return;
     }
     screen.watched = 1;
     for (int stage = 1; stage <= STAGE_COUNT; ++stage) {
         char why[300];
-        if (LoadRecordRun(RECORD_RUN_GAME, stage, difficulty, &watchedRun, why, sizeof why) != 0) {
+        if (LoadRecordRun(kind, stage, difficulty, &watchedRun, why, sizeof why) != 0) {
             snprintf(screen.note, sizeof screen.note, "%s", why);
             break;
         }
@@ -106,6 +110,25 @@ void WatchGame(int difficulty) {
     }
     ShowMouseCursor(1);
     ResetMenuInput();
+}
+
+// The assists of the selected row's assisted record, in words.
+void DrawAssistedNamed(void) {
+    int row = screen.selected;
+    const char* named = nullptr;
+    if (row < STAGE_COUNT) {
+        const StageRecord* r = FindAssistedStageRecord(StageHash(row + 1));
+        if (r) named = r->assists;
+    } else if (Records.assistedGameMs[row - STAGE_COUNT] > 0) {
+        named = Records.assistedGameAssists[row - STAGE_COUNT];
+    }
+    AssistRecord a;
+    char why[160], words[96], line[160];
+    if (!named || ParseAssists(named, &a, why, sizeof why) != 0) return;
+    DescribeAssists(a, words, sizeof words);
+    snprintf(line, sizeof line, "%s: %s   %s", AssistText(ASSIST_TEXT_ASSISTED), words,
+             AssistText(ASSIST_TEXT_WATCH));
+    DrawMenuNote(ASSISTS_NAMED_X, ASSISTS_NAMED_Y, line);
 }
 
 void DrawRecords(void) {
@@ -131,7 +154,9 @@ void DrawRecords(void) {
     unsigned head = MakeColor(160, 180, 220);
     DrawTextWithFont(YOURS_X, HEADER_Y, "Yours", head, fontMedium, 0, 0);
     DrawTextWithFont(MACHINE_X, HEADER_Y, "Machine", head, fontMedium, 0, 0);
+    DrawTextWithFont(ASSISTED_X, HEADER_Y, AssistText(ASSIST_TEXT_ASSISTED), head, fontMedium, 0, 0);
     DrawTextWithFont(ROWS_X, GAME_HEADER_Y, "Whole game", head, fontMedium, 0, 0);
+    DrawTextWithFont(ASSISTED_X, GAME_HEADER_Y, AssistText(ASSIST_TEXT_ASSISTED), head, fontMedium, 0, 0);
     MenuRow rows[ROW_COUNT];
     char labels[ROW_COUNT][24];
     LayRows(rows, labels);
@@ -147,12 +172,18 @@ void DrawRecords(void) {
             Seconds(text, sizeof text, machine);
             DrawTextWithFont(MACHINE_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
             if (yours > 0 && machine > 0 && yours < machine)
-                DrawTextWithFont(MARK_X, rows[i].y + 4, "★ beat it", MakeColor(255, 200, 60), fontMedium, 0, 0);
+                DrawTextWithFont(MARK_X, rows[i].y + 4, "★", MakeColor(255, 200, 60), fontMedium, 0, 0);
+            const StageRecord* assisted = FindAssistedStageRecord(StageHash(i + 1));
+            Seconds(text, sizeof text, assisted ? assisted->timeMs : 0);
+            DrawTextWithFont(ASSISTED_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
         } else {
             GameTime(text, sizeof text, Records.gameMs[i - STAGE_COUNT]);
             DrawTextWithFont(YOURS_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
+            GameTime(text, sizeof text, Records.assistedGameMs[i - STAGE_COUNT]);
+            DrawTextWithFont(ASSISTED_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
         }
     }
+    DrawAssistedNamed();
     char line[160];
     if (screen.selected < STAGE_COUNT)
         snprintf(line, sizeof line, "Enter: time attack   ←→: ghost (%s)   W: watch yours   M: the machine's",
@@ -205,6 +236,8 @@ int ScreenPass(const MenuInput& in) {
     if (!stageRow && choose) WatchGame(row - STAGE_COUNT);
     if (stageRow && (in.newKey == KEY_W || in.newPadControl == PAD_CONTROL_X)) Watch(RECORD_RUN_YOURS, row + 1, 0);
     if (stageRow && (in.newKey == KEY_M || in.newPadControl == PAD_CONTROL_Y)) Watch(RECORD_RUN_MACHINE, row + 1, 0);
+    if (stageRow && in.newKey == KEY_A) Watch(RECORD_RUN_ASSISTED, row + 1, 0);
+    if (!stageRow && in.newKey == KEY_A) WatchGame(row - STAGE_COUNT, RECORD_RUN_ASSISTED_GAME);
     return PASS_STAY;
 }
 

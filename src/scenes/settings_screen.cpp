@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "profile/key_names.h"
 #include "profile/settings.h"
+#include "scenes/assist_texts.h"
 #include "scenes/menu.h"
 #include "scenes/scenes.h"
 
@@ -21,7 +23,7 @@ const int CAPTURE_PASSES = 300;
 const char* const kInputLabels[INPUT_COUNT] = {"Left", "Right", "Jump", "Dash", "Fire", "Restart", "Retry", "Pause"};
 const char* const kStartLabels[] = {"Ask", "Window", "Full screen"};
 const char* const kPictureLabels[] = {"Fill the screen", "Whole pixels only"};
-const char* const kOtherLabels[] = {"Music volume", "Effects volume", "At start", "Picture", "Reset to defaults", "Back"};
+const char* const kOtherLabels[] = {"Music volume", "Effects volume", "At start", "Picture", nullptr, "Reset to defaults", "Back"};
 
 enum SettingsRowId {
     ROW_BINDINGS = 0,  // one row per input, INPUT_COUNT of them
@@ -29,6 +31,7 @@ enum SettingsRowId {
     ROW_EFFECTS,
     ROW_START,
     ROW_PICTURE,
+    ROW_ASSIST,  // opens the Assist part
     ROW_RESET,
     ROW_BACK,
     ROW_COUNT,
@@ -39,7 +42,13 @@ const int KEY_X = 330;
 const int PAD_X = 520;
 const int TOP = 120;
 const int COLUMN_WIDTH = 180;
-const int NOTE_Y = 552;
+const int NOTE_Y = 570;
+const int PANEL_BOTTOM = 596;
+
+// The Assist part: its own rows on the same panel.
+enum AssistRowId { ASSIST_ROW_SPEED, ASSIST_ROW_NO_MISS, ASSIST_ROW_NO_LIMIT, ASSIST_ROW_BACK, ASSIST_ROW_COUNT };
+const int ASSIST_LABEL_WIDTH = 300;
+const int ASSIST_VALUE_X = 450;
 
 enum CaptureKind { CAPTURE_NONE, CAPTURE_KEY, CAPTURE_PAD };
 
@@ -52,6 +61,8 @@ struct SettingsScreenState {
     int saveGroup;  // the settings file being written, 0 when none
     int padBackLatch;
     char padNames[INPUT_COUNT][24];  // as drawn this pass
+    int assistPart;  // 1 while the Assist part is shown
+    int assistRow;
 };
 
 SettingsScreenState screen;
@@ -154,8 +165,13 @@ void Adjust(int step) {
 int Choose(void) {
     if (screen.row < ROW_MUSIC) {
         StartCapture(screen.column);
+    } else if (screen.row == ROW_ASSIST) {
+        screen.assistPart = 1;
+        screen.assistRow = 0;
+        Note("");
     } else if (screen.row == ROW_RESET) {
         DefaultSettings(&Settings);
+        TakeSettingsAssists();
         Note("Everything is back to its default.");
         Changed();
     } else if (screen.row == ROW_BACK) {
@@ -201,19 +217,94 @@ int SettingsPass(const MenuInput& in) {
     return 0;
 }
 
+// ---- the Assist part ----
+
+int AssistRowY(int row) { return TOP + MENU_ROW_HEIGHT * row; }
+
+// Left (-1) or right (+1) on an assist row: the choice is played at once
+// (the speed) or from the next attempt, and saved.
+void AdjustAssist(int step) {
+    // From what is played: assists given on the command line included.
+    Settings.assists = AssistsChosen;
+    AssistRecord& a = Settings.assists;
+    switch (screen.assistRow) {
+    case ASSIST_ROW_SPEED: {
+        int next = a.speedStepsDown - step;
+        if (next < 0 || next > ASSIST_SPEED_STEPS_MAX) return;
+        a.speedStepsDown = next;
+        break;
+    }
+    case ASSIST_ROW_NO_MISS: a.noEnemyMiss = !a.noEnemyMiss; break;
+    case ASSIST_ROW_NO_LIMIT: a.noTimeLimit = !a.noTimeLimit; break;
+    default: return;
+    }
+    TakeSettingsAssists();
+    Note(GameState.scene == SCENE_PLAY ? AssistText(ASSIST_TEXT_NEXT_ATTEMPT) : "");
+    Changed();
+}
+
+int AssistRowAt(int x, int y) {
+    if (x < LABEL_X - 30 || x >= PAD_X + COLUMN_WIDTH) return -1;
+    for (int r = 0; r < ASSIST_ROW_COUNT; ++r)
+        if (y >= AssistRowY(r) && y < AssistRowY(r) + MENU_ROW_HEIGHT) return r;
+    return -1;
+}
+
+void AssistPass(const MenuInput& in) {
+    if (in.back) {
+        screen.assistPart = 0;
+        return;
+    }
+    if (in.up) screen.assistRow = (screen.assistRow + ASSIST_ROW_COUNT - 1) % ASSIST_ROW_COUNT;
+    if (in.down) screen.assistRow = (screen.assistRow + 1) % ASSIST_ROW_COUNT;
+    if (in.left) AdjustAssist(-1);
+    if (in.right) AdjustAssist(+1);
+    int over = AssistRowAt(in.mouseX, in.mouseY);
+    if (over >= 0 && (in.mouseMoved || in.click || in.rightClick)) screen.assistRow = over;
+    if (over >= 0 && in.rightClick) AdjustAssist(-1);
+    if (in.choose || (over >= 0 && in.click)) {
+        if (screen.assistRow == ASSIST_ROW_BACK) screen.assistPart = 0;
+        else AdjustAssist(+1);
+    }
+}
+
+void DrawAssistPart(void) {
+    DrawMenuPanel(40, 20, 760, PANEL_BOTTOM, AssistText(ASSIST_TEXT_HEADLINE));
+    const AssistRecord& a = AssistsChosen;
+    MenuRow rows[ASSIST_ROW_COUNT];
+    const int labels[ASSIST_ROW_COUNT] = {ASSIST_TEXT_SPEED, ASSIST_TEXT_NO_ENEMY_MISS, ASSIST_TEXT_NO_TIME_LIMIT, -1};
+    for (int r = 0; r < ASSIST_ROW_COUNT; ++r) {
+        MenuRow& row = rows[r] = MenuRow{};
+        row.x = LABEL_X;
+        row.y = AssistRowY(r);
+        row.width = ASSIST_LABEL_WIDTH;
+        row.label = labels[r] >= 0 ? AssistText(labels[r]) : kOtherLabels[ROW_BACK - ROW_MUSIC];
+        row.valueX = ASSIST_VALUE_X;
+    }
+    snprintf(rows[ASSIST_ROW_SPEED].value, sizeof rows[0].value, "<  %d%%  >", AssistSpeedPercent(a));
+    snprintf(rows[ASSIST_ROW_NO_MISS].value, sizeof rows[0].value, "<  %s  >",
+             AssistText(a.noEnemyMiss ? ASSIST_TEXT_ON : ASSIST_TEXT_OFF));
+    snprintf(rows[ASSIST_ROW_NO_LIMIT].value, sizeof rows[0].value, "<  %s  >",
+             AssistText(a.noTimeLimit ? ASSIST_TEXT_ON : ASSIST_TEXT_OFF));
+    DrawMenuRows(rows, ASSIST_ROW_COUNT, screen.assistRow);
+    DrawMenuNote(LABEL_X - 30, NOTE_Y, screen.note[0] ? screen.note : AssistText(ASSIST_TEXT_HELP));
+}
+
 void FillValue(int row, char* out, int size) {
     switch (row) {
     case ROW_MUSIC: snprintf(out, size, "<  %d%%  >", Settings.musicVolume); break;
     case ROW_EFFECTS: snprintf(out, size, "<  %d%%  >", Settings.effectsVolume); break;
     case ROW_START: snprintf(out, size, "<  %s  >", kStartLabels[Settings.startMode]); break;
     case ROW_PICTURE: snprintf(out, size, "<  %s  >", kPictureLabels[Settings.wholePixels ? 1 : 0]); break;
+    case ROW_ASSIST: DescribeAssists(AssistsChosen, out, size); break;
     default: out[0] = 0;
     }
 }
 
 void DrawSettings(void) {
     FollowSave();
-    DrawMenuPanel(40, 20, 760, 580, "SETTINGS");
+    if (screen.assistPart) return DrawAssistPart();
+    DrawMenuPanel(40, 20, 760, PANEL_BOTTOM, "SETTINGS");
     DrawMenuNote(KEY_X, TOP - 24, "Keyboard");
     DrawMenuNote(PAD_X, TOP - 24, "Pad");
     MenuRow rows[ROW_COUNT + 2 * INPUT_COUNT];  // a binding row is three: label, key, pad
@@ -224,7 +315,7 @@ void DrawSettings(void) {
         row.x = LABEL_X;
         row.y = RowY(r);
         row.width = COLUMN_WIDTH;
-        row.label = r < ROW_MUSIC ? kInputLabels[r] : kOtherLabels[r - ROW_MUSIC];
+        row.label = r < ROW_MUSIC ? kInputLabels[r] : r == ROW_ASSIST ? AssistText(ASSIST_TEXT_PART) : kOtherLabels[r - ROW_MUSIC];
         row.valueX = KEY_X;
         FillValue(r, row.value, sizeof row.value);
         if (r == screen.row && (r >= ROW_MUSIC || screen.column == 0)) selected = count;
@@ -271,7 +362,8 @@ int RunSettingsScreen(void) {
     while (FlipScreen() == 0 && PumpMessages() == 0 && ClearScreen() == 0) {
         MenuInput in;
         ReadMenuInput(&in);
-        if (SettingsPass(in)) {
+        if (screen.assistPart) AssistPass(in);
+        else if (SettingsPass(in)) {
             closed = 0;
             break;
         }

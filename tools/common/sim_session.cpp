@@ -6,6 +6,7 @@
 #include "modes/snapshot.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
+#include "profile/settings.h"
 
 namespace {
 long long passCount;
@@ -23,6 +24,7 @@ int SimStart(const SimOptions& options, const KeyScript* script) {
         FakeCloseAtTick(script->totalTicks);
     if (script) InstallKeyScript(script);
     passCount = 0;
+    OverrideAssists(options.assists);
     if (GameStartUp() != 0) return -1;
     if (options.stage > 0) GameState.stageIndex = options.stage - 1;
     if (options.frameCounter >= 0) frameCounter = static_cast<int>(options.frameCounter);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/key_script.h"
+#include "core/assists.h"
 
 struct SimOptions {
     std::string dataDir;           // holds media/ and MapData/; "" = working directory
@@ -13,6 +14,7 @@ struct SimOptions {
     long long frameCounter = -1;   // initial turret phase; -1 leaves it
     bool answerYes = true;         // the window-mode prompt
     long long ticks = -1;          // close after this many ticks; -1: when the script ends
+    AssistRecord assists = {};     // played with (--assist); none by default
 };
 
 // Resets the fake and the game, installs `script` (may be null: keys are

@@ -8,13 +8,14 @@
 #include "common/key_script.h"
 #include "common/sim_session.h"
 #include "common/trace.h"
+#include "core/assists.h"
 #include "sim/runs_cli.h"
 
 namespace {
 
 const char* const USAGE =
     "usage: tovak-sim [--data DIR] [--input FILE] [--ticks N] [--stage N] [--frame-counter N]\n"
-    "                 [--answer yes|no] [--trace] [--record FILE]\n"
+    "                 [--answer yes|no] [--assist LIST] [--trace] [--record FILE]\n"
     "       tovak-sim [--data DIR] --replay FILE [--digests FILE | --write-digests FILE] [--trace]\n"
     "       tovak-sim --help\n";
 
@@ -29,6 +30,9 @@ const char* const HELP =
     "  --stage N            start the game at stage N (1-10)\n"
     "  --frame-counter N    the turrets' phase at the start\n"
     "  --answer yes|no      the answer to the window question\n"
+    "  --assist LIST        play with assists, comma-separated: speed=50..100 (in\n"
+    "                       tens; the same passes, only the wall-clock pace\n"
+    "                       changes), no-enemy-miss, no-time-limit\n"
     "  --trace              one JSON line per pass instead of one summary line\n"
     "  --record FILE        write the first attempt at a stage that ended (or the\n"
     "                       one still going) as a run file\n"
@@ -61,6 +65,7 @@ struct CommandLine {
     SimOptions sim;
     std::string input;
     bool trace = false;
+    bool hasAssists = false;
     std::string record, replay, digests, writeDigests;
 };
 
@@ -74,12 +79,16 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* cl) {
         }
         if (opt != "--data" && opt != "--input" && opt != "--ticks" && opt != "--stage" &&
             opt != "--frame-counter" && opt != "--answer" && opt != "--record" && opt != "--replay" &&
-            opt != "--digests" && opt != "--write-digests")
+            opt != "--digests" && opt != "--write-digests" && opt != "--assist")
             return "unknown option '" + opt + "'";
         if (i + 1 >= argc) return opt + " needs a value";
         const char* value = argv[++i];
         long long n = 0;
-        if (opt == "--record") {
+        if (opt == "--assist") {
+            char bad[160];
+            if (ParseAssists(value, &cl->sim.assists, bad, sizeof bad) != 0) return "--assist: " + std::string(bad);
+            cl->hasAssists = true;
+        } else if (opt == "--record") {
             cl->record = value;
         } else if (opt == "--replay") {
             cl->replay = value;
@@ -111,8 +120,8 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* cl) {
     }
     if (!cl->replay.empty()) {
         if (!cl->input.empty() || !cl->record.empty() || cl->sim.stage || cl->sim.frameCounter >= 0 ||
-            cl->sim.ticks >= 0)
-            return "--replay takes its start and its inputs from the run: only --data, --trace and digests go with it";
+            cl->sim.ticks >= 0 || cl->hasAssists)
+            return "--replay takes its start and its inputs from the run: only --data, --trace and digests go with it (the run names its assists)";
         if (!cl->digests.empty() && !cl->writeDigests.empty()) return "--digests and --write-digests: one or the other";
         return "";
     }

@@ -29,6 +29,12 @@ struct Handle {
 
 struct FakeWorld {
     long long ticks;
+    // The wall clock: each tick is 1/60 s of game time, and as much longer
+    // in wall time as the game speed is slower. It stepped at `speed` since
+    // wallMark (in raw counts) at tick ticksMark.
+    int speed;  // 0: full speed
+    long long wallMark;
+    long long ticksMark;
     long long closeAtTick;
     int closed;
     int clockStartMs;
@@ -92,7 +98,23 @@ bool IsKind(int handle, int kind) {
     return handle >= 0 && handle < fake.handleCount && fake.handles[handle].kind == kind;
 }
 
+// Raw counts per second: a whole number of them in a tick at every speed
+// (50..100 % in tens), and whole milliseconds, so the game clock the
+// input layer scales from it lands on the same millisecond at any speed.
+const long long RAW_RATE = 7560000;
+const long long RAW_PER_TICK = RAW_RATE / 60;
+
+long long WallCount() {
+    int speed = fake.speed ? fake.speed : 100;
+    return fake.wallMark + (fake.ticks - fake.ticksMark) * (RAW_PER_TICK * 100 / speed);
+}
+
 void Tick() {
+    if (GameSpeed() != (fake.speed ? fake.speed : 100)) {
+        fake.wallMark = WallCount();
+        fake.ticksMark = fake.ticks;
+        fake.speed = GameSpeed();
+    }
     ++fake.ticks;
     if (fake.closeAtTick >= 0 && fake.ticks >= fake.closeAtTick) fake.closed = 1;
     if (fake.hook) fake.hook(fake.ticks, fake.hookUser);
@@ -206,10 +228,9 @@ int SetDefaultFontSize(int size) {
     return 0;
 }
 
-// Counted in 1/60000 s, so a tick of 1/60 s is a whole 1000 and NowMillis
-// is clockStartMs + ticks * 1000 / 60, rounded down.
-long long RawClockCount(void) { return fake.clockStartMs * 60LL + fake.ticks * 1000; }
-long long RawClockRate(void) { return 60000; }
+// At full speed NowMillis is clockStartMs + ticks * 1000 / 60, rounded down.
+long long RawClockCount(void) { return fake.clockStartMs * (RAW_RATE / 1000) + WallCount(); }
+long long RawClockRate(void) { return RAW_RATE; }
 
 int FlipScreen(void) {
     if (fake.closed) return -1;

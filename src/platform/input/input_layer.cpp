@@ -49,6 +49,11 @@ struct InputLayer {
     int clockStopped;
     long long clockStoppedAt;
     long long clockOffset;
+    // The game clock as the speed scales it: at speedBase (steady counts,
+    // pauses left out) it read scaledBase, and runs at speed % since.
+    int speed;  // 0 before the first SetGameSpeed: full speed
+    long long speedBase;
+    long long scaledBase;
     PassReads reads;          // this pass so far
     const PassReads* replay;  // answers, one per pass, when replaying
     int replayCount;
@@ -132,9 +137,16 @@ void KeysNow(char* keys, int* pad) {
     GameKeys(held, *pad, keys);
 }
 
-long long GameClockCount() {
+// The steady clock less the time spent paused.
+long long UnpausedCount() {
     long long now = layer.clockStopped ? layer.clockStoppedAt : RawClockCount();
     return now - layer.clockOffset;
+}
+
+long long GameClockCount() {
+    long long unpaused = UnpausedCount();
+    if (layer.speed == 0) return unpaused;
+    return layer.scaledBase + (unpaused - layer.speedBase) * layer.speed / 100;
 }
 
 }  // namespace
@@ -241,6 +253,18 @@ void StartGameClock(void) {
     layer.clockOffset += RawClockCount() - layer.clockStoppedAt;
     layer.clockStopped = 0;
 }
+
+void SetGameSpeed(int percent) {
+    EnsureReady();
+    percent = percent < 50 ? 50 : percent > 100 ? 100 : percent;
+    if (percent == GameSpeed()) return;
+    long long scaled = GameClockCount();
+    layer.speedBase = UnpausedCount();
+    layer.scaledBase = scaled;
+    layer.speed = percent;
+}
+
+int GameSpeed(void) { return layer.speed == 0 ? 100 : layer.speed; }
 
 int NowMillis(void) {
     EnsureReady();

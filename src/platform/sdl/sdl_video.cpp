@@ -79,14 +79,16 @@ void SleepUntil(Uint64 deadline) {
 
 void WaitForNextSlot() {
     Uint64 now = Now();
-    if (video.next == 0 || now > video.next + LATE_PERIODS * video.period) video.next = now;
+    // A slower game spaces its presentations out as its clock slows.
+    Uint64 period = video.period * 100 / static_cast<Uint64>(GameSpeed());
+    if (video.next == 0 || now > video.next + LATE_PERIODS * period) video.next = now;
     Uint64 deadline = video.next;
     if (video.vsync) {
         Uint64 slack = static_cast<Uint64>(VSYNC_SLACK_MS * static_cast<double>(video.frequency) / 1000.0);
         deadline = deadline > slack ? deadline - slack : 0;
     }
     SleepUntil(deadline);
-    video.next += video.period;
+    video.next += period;
 }
 
 // Without a graphics device the only OpenGL is a CPU rasteriser: it costs

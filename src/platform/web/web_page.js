@@ -545,8 +545,10 @@ Module.page = (function () {
   }
 
   // Presents (the browser shows the canvas when the game yields here) and
-  // waits for the display frame that falls on the next 1/60 s slot.
-  function flip() {
+  // waits for the display frame that falls on the next 1/60 s slot, or a
+  // longer one as the game speed (percent) is slower.
+  function flip(speed) {
+    const period = PERIOD_MS * 100 / (speed >= 50 && speed <= 100 ? speed : 100);
     const t = performance.now();
     stats.flips++;
     if (resumedAt) stats.busyMs += t - resumedAt;
@@ -558,12 +560,12 @@ Module.page = (function () {
     if (drawnSinceFlip || backChanged) present();
     drawnSinceFlip = false;
     let restarted = false;
-    if (nextSlot === 0 || t > nextSlot + LATE_PERIODS * PERIOD_MS) {
+    if (nextSlot === 0 || t > nextSlot + LATE_PERIODS * period) {
       nextSlot = t;
       restarted = true;
     }
     const slot = nextSlot;
-    nextSlot += PERIOD_MS;
+    nextSlot += period;
     // A whole slot behind (a display frame came late or never, a display
     // slower than 60 Hz): this presentation does not wait, once in a row,
     // so the game keeps its pace and the display still gets every other.

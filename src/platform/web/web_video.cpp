@@ -28,7 +28,7 @@ EM_JS(int, JsStart, (int windowed), { return Module.page.start(windowed); });
 EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 
 // Waits for the next 1/60 s slot, paced from the display's frames.
-EM_ASYNC_JS(int, JsFlip, (void), { return await Module.page.flip(); });
+EM_ASYNC_JS(int, JsFlip, (int speed), { return await Module.page.flip(speed); });
 
 EM_JS(void, JsClear, (void), { Module.page.clear(); });
 
@@ -89,7 +89,7 @@ int ClearScreen(void) {
 
 int FlipScreen(void) {
     if (!started) return -1;
-    return JsFlip() == 0 ? 0 : -1;
+    return JsFlip(GameSpeed()) == 0 ? 0 : -1;
 }
 
 // The page's clock in milliseconds (paced, see web_page.js).
