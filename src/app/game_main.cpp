@@ -81,11 +81,11 @@ int GameStartUp(int windowMode) {
     LoadRecords();
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_WINDOW) windowMode = WINDOW_MODE_WINDOWED;
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_FULL_SCREEN) windowMode = WINDOW_MODE_FULL_SCREEN;
-    if (windowMode == WINDOW_MODE_ASK) windowMode = AskYesNo("起動オプション", "ウィンドウモードで起動しますか？");
+    if (windowMode == WINDOW_MODE_ASK) windowMode = AskYesNo("起動オプション", "ウィンドウモードで起動しますか？", "はい", "いいえ");
     if (windowMode == WINDOW_MODE_WINDOWED) {
         SetWindowedMode(1);
     } else {
-        ShowNotice("終了方法", "Alt + F4で終了できます。");
+        ShowNotice("終了方法", "Alt + F4で終了できます。", "OK");
         SetWindowedMode(0);
     }
     SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 60);

@@ -37,10 +37,11 @@ void SetWindowTitle(const char* title);
 void SetWindowedMode(int windowed);              // 1 window, 0 full screen
 void SetScreenMode(int width, int height, int colorBits, int refreshRate);
 
-// Start-up prompts. AskYesNo returns 1 only for an explicit yes; a box that
-// cannot be shown counts as no.
-int AskYesNo(const char* caption, const char* text);
-void ShowNotice(const char* caption, const char* text);
+// Start-up prompts, with the buttons' words given. AskYesNo returns 1 only
+// for an explicit yes; a box that cannot be shown counts as no. Yes answers
+// Return, no Escape.
+int AskYesNo(const char* caption, const char* text, const char* yes, const char* no);
+void ShowNotice(const char* caption, const char* text, const char* ok);
 
 int StartLibrary(void);                          // 0, or -1
 void EndLibrary(void);

@@ -186,11 +186,11 @@ static void RecordPrompt(const char* caption) {
     ++fake.promptCount;
 }
 
-int AskYesNo(const char* caption, const char*) {
+int AskYesNo(const char* caption, const char*, const char*, const char*) {
     RecordPrompt(caption);
     return fake.promptAnswerYes ? 1 : 0;
 }
-void ShowNotice(const char* caption, const char*) { RecordPrompt(caption); }
+void ShowNotice(const char* caption, const char*, const char*) { RecordPrompt(caption); }
 
 int StartLibrary(void) { return 0; }
 void EndLibrary(void) { CloseAllTextFiles(); }

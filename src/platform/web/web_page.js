@@ -731,9 +731,10 @@ Module.page = (function () {
 
   // ---- start-up dialogs ----
 
-  // Resolves 1 for はい, 0 for いいえ (or for OK on a notice). Return or the
-  // pad's first button answers はい, Escape or its second いいえ.
-  function ask(caption, text, yesNo) {
+  // Resolves 1 for yes, 0 for no (or for OK on a notice), the buttons'
+  // words given by the game. Return or the pad's first button answers yes,
+  // Escape or its second no.
+  function ask(caption, text, yesNo, yesLabel, noLabel) {
     startPictureDecodes();
     setTimeout(() => { if (!audio) audio = makeAudio(); }, 0);
     if (!stats.askedAt) stats.askedAt = performance.now();
@@ -748,7 +749,7 @@ Module.page = (function () {
       message.textContent = text;
       const buttons = document.createElement('div');
       buttons.className = 'buttons';
-      const labels = yesNo ? [['はい', 1], ['いいえ', 0]] : [['OK', 0]];
+      const labels = yesNo ? [[yesLabel || 'はい', 1], [noLabel || 'いいえ', 0]] : [[yesLabel || 'OK', 0]];
       let finished = false;
       const finish = (answer) => {
         if (finished) return;

@@ -19,8 +19,9 @@ Settings settings = {1, 1};
 int started;
 
 // Resolves when the player answers: 1 for はい, 0 otherwise.
-EM_ASYNC_JS(int, JsAsk, (const char* caption, const char* text, int yesNo), {
-    return await Module.page.ask(UTF8ToString(caption), UTF8ToString(text), yesNo);
+EM_ASYNC_JS(int, JsAsk, (const char* caption, const char* text, const char* first, const char* second, int yesNo), {
+    return await Module.page.ask(UTF8ToString(caption), UTF8ToString(text), yesNo, UTF8ToString(first),
+                                 UTF8ToString(second));
 });
 
 EM_JS(int, JsStart, (int windowed), { return Module.page.start(windowed); });
@@ -59,9 +60,11 @@ void SetWindowedMode(int windowed) { settings.windowed = windowed ? 1 : 0; }
 // The canvas is always 800 x 600; the refresh rate is the clock's business.
 void SetScreenMode(int, int, int, int) {}
 
-int AskYesNo(const char* caption, const char* text) { return JsAsk(caption, text, 1) == 1 ? 1 : 0; }
+int AskYesNo(const char* caption, const char* text, const char* yes, const char* no) {
+    return JsAsk(caption, text, yes, no, 1) == 1 ? 1 : 0;
+}
 
-void ShowNotice(const char* caption, const char* text) { JsAsk(caption, text, 0); }
+void ShowNotice(const char* caption, const char* text, const char* ok) { JsAsk(caption, text, ok, "", 0); }
 
 int StartLibrary(void) {
     if (started) return 0;
