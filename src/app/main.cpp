@@ -9,6 +9,7 @@
 #include "app/game_main.h"
 #include "core/input_limits.h"
 #include "platform/platform.h"
+#include "profile/settings.h"
 #include "world/stage_alone.h"
 
 #ifndef TOVAK_VERSION
@@ -18,12 +19,18 @@
 namespace {
 
 const char USAGE[] =
-    "usage: tovak-action [--windowed | --fullscreen] [--stage FILE] [--replay FILE] | --help | --version\n";
+    "usage: tovak-action [--windowed | --fullscreen] [--lang ja|en] [--stage FILE] [--replay FILE] | --help |\n"
+    "       --version\n";
 
 // The manual page says the same at more length; keep the two in step.
 const char HELP[] =
     "Tovak Action " TOVAK_VERSION ": a 2D side-scrolling action game. Run right through\n"
     "ten stages and reach each goal before its 200-second timer runs out.\n"
+    "\n"
+    "The game speaks Japanese where the locale (LC_ALL, LC_MESSAGES, LANG) is\n"
+    "Japanese, C, POSIX or unset, and English under any other; the Language\n"
+    "row of the settings overrides it, and so does --lang for one run.\n"
+    "  --lang ja|en  this run in Japanese (ja) or English (en)\n"
     "\n"
     "At start-up the game asks whether to run in a window (\"起動オプション\");\n"
     "no starts it full screen, after a notice that Alt+F4 quits (\"終了方法\").\n"
@@ -128,6 +135,13 @@ int main(int argc, char** argv) {
         if (strcmp(argv[i], "--stage") == 0) {
             if (i + 1 >= argc) return BadArgument(argv[i], "needs a stage file");
             stage = argv[++i];
+            continue;
+        }
+        if (strcmp(argv[i], "--lang") == 0) {
+            if (i + 1 >= argc) return BadArgument(argv[i], "needs a language, ja or en");
+            int language = LanguageByName(argv[++i]);
+            if (language < 0) return BadArgument(argv[i], "is not a language of the game (ja or en)");
+            SetLanguageForRun(language);
             continue;
         }
         if (strcmp(argv[i], "--replay") == 0) {

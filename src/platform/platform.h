@@ -31,6 +31,11 @@ enum {
 // ignored.
 void EndOnQuitSignals(void);
 
+// The player's language as the system gives it: the locale on the desktop
+// (LC_ALL, LC_MESSAGES, then LANG: "ja_JP.UTF-8", "C"), the browser's first
+// language in a page ("en-US"); "" when none is set.
+const char* SystemLanguage(void);
+
 // Settings made before StartLibrary.
 void SetRunWhenInactive(int on);
 void SetWindowTitle(const char* title);

@@ -2,6 +2,7 @@
 #include "core/assets.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "modes/time_attack.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
@@ -23,9 +24,9 @@ const int COUNTDOWN_Y = 200;
 
 void DrawHud(void) {
     DrawImage(0, 0, Assets.upImage, 1);
-    DrawFormattedText(HUD_TEXT_X, HUD_LINE1_Y, COLOR_WHITE, "Time : %d", GameState.timeLeft);
-    DrawFormattedText(HUD_TEXT_X, HUD_LINE2_Y, COLOR_WHITE, "PlayerHP : ");
-    DrawFormattedText(HUD_SCORE_X, HUD_LINE1_Y, COLOR_WHITE, "Score : %d", GameState.score);
+    DrawFormattedText(HUD_TEXT_X, HUD_LINE1_Y, COLOR_WHITE, Text(TEXT_HUD_TIME), GameState.timeLeft);
+    DrawFormattedText(HUD_TEXT_X, HUD_LINE2_Y, COLOR_WHITE, "%s", Text(TEXT_HUD_LIVES));
+    DrawFormattedText(HUD_SCORE_X, HUD_LINE1_Y, COLOR_WHITE, Text(TEXT_HUD_SCORE), GameState.score);
     if (GameState.lives == EASY_LIVES)
         DrawImage(LIFE_ICON_X, LIFE_ICON_Y, Assets.lifeImages[LIFE_ENDLESS], 1);
     else if (GameState.lives >= 0 && GameState.lives < LIFE_ENDLESS)

@@ -7,6 +7,7 @@
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "modes/records_keeper.h"
 #include "modes/runs.h"
 #include "modes/time_attack.h"
@@ -32,7 +33,8 @@ const int STAGE_TOP = 104, GAME_TOP = 402, ROW_STEP = 26;
 const int YOURS_X = 290, MACHINE_X = 440, MARK_X = 590;
 const int HEADER_Y = 78, GAME_HEADER_Y = 376;
 
-const char* const kDifficultyNames[RECORD_DIFFICULTIES] = {"Easy", "Normal", "Hard", "Very Hard"};
+const TextName kDifficultyNames[RECORD_DIFFICULTIES] = {TEXT_DIFFICULTY_EASY, TEXT_DIFFICULTY_NORMAL, TEXT_DIFFICULTY_HARD,
+                                                        TEXT_DIFFICULTY_VERY_HARD};
 
 struct RecordsScreenState {
     int selected;
@@ -66,8 +68,8 @@ void LayRows(MenuRow* rows, char labels[][24]) {
         rows[i].x = ROWS_X;
         rows[i].y = RowY(i);
         rows[i].width = ROW_WIDTH;
-        if (i < STAGE_COUNT) snprintf(labels[i], 24, "Stage %d", i + 1);
-        else snprintf(labels[i], 24, "%s", kDifficultyNames[i - STAGE_COUNT]);
+        if (i < STAGE_COUNT) snprintf(labels[i], 24, Text(TEXT_STAGE_N), i + 1);
+        else snprintf(labels[i], 24, "%s", Text(kDifficultyNames[i - STAGE_COUNT]));
         rows[i].label = labels[i];
     }
 }
@@ -91,7 +93,7 @@ void Watch(int kind, int stage, int difficulty) {
 // A whole game's ten runs, one after another; Escape stops the show.
 void WatchGame(int difficulty) {
     if (Records.gameMs[difficulty] <= 0) {
-        snprintf(screen.note, sizeof screen.note, "no whole game on %s yet", kDifficultyNames[difficulty]);
+        snprintf(screen.note, sizeof screen.note, Text(TEXT_NO_WHOLE_GAME), Text(kDifficultyNames[difficulty]));
         return;
     }
     screen.watched = 1;
@@ -111,12 +113,12 @@ void WatchGame(int difficulty) {
 void DrawRecords(void) {
     FillBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(0, 0, 0), 1);
     if (screen.confirming) {
-        DrawMenuPanel(200, 170, 600, 410, "Time attack?");
-        char line[80];
-        snprintf(line, sizeof line, "Stage %d: this game's progress is lost.", screen.confirming);
+        DrawMenuPanel(200, 170, 600, 410, Text(TEXT_ASK_TIME_ATTACK));
+        char line[120];
+        snprintf(line, sizeof line, Text(TEXT_STAGE_PROGRESS_LOST), screen.confirming);
         DrawMenuNote(224, 230, line);
         MenuRow rows[2];
-        const char* labels[2] = {"No", "Yes"};
+        const char* labels[2] = {Text(TEXT_MENU_NO), Text(TEXT_MENU_YES)};
         for (int i = 0; i < 2; ++i) {
             rows[i] = MenuRow{};
             rows[i].x = 320;
@@ -127,11 +129,11 @@ void DrawRecords(void) {
         DrawMenuRows(rows, 2, screen.confirmYes);
         return;
     }
-    DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, "RECORDS");
+    DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, Text(TEXT_RECORDS));
     unsigned head = MakeColor(160, 180, 220);
-    DrawTextWithFont(YOURS_X, HEADER_Y, "Yours", head, fontMedium, 0, 0);
-    DrawTextWithFont(MACHINE_X, HEADER_Y, "Machine", head, fontMedium, 0, 0);
-    DrawTextWithFont(ROWS_X, GAME_HEADER_Y, "Whole game", head, fontMedium, 0, 0);
+    DrawTextWithFont(YOURS_X, HEADER_Y, Text(TEXT_YOURS), head, fontMedium, 0, 0);
+    DrawTextWithFont(MACHINE_X, HEADER_Y, Text(TEXT_MACHINE), head, fontMedium, 0, 0);
+    DrawTextWithFont(ROWS_X, GAME_HEADER_Y, Text(TEXT_WHOLE_GAME), head, fontMedium, 0, 0);
     MenuRow rows[ROW_COUNT];
     char labels[ROW_COUNT][24];
     LayRows(rows, labels);
@@ -147,20 +149,19 @@ void DrawRecords(void) {
             Seconds(text, sizeof text, machine);
             DrawTextWithFont(MACHINE_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
             if (yours > 0 && machine > 0 && yours < machine)
-                DrawTextWithFont(MARK_X, rows[i].y + 4, "★ beat it", MakeColor(255, 200, 60), fontMedium, 0, 0);
+                DrawTextWithFont(MARK_X, rows[i].y + 4, Text(TEXT_BEAT_IT), MakeColor(255, 200, 60), fontMedium, 0, 0);
         } else {
             GameTime(text, sizeof text, Records.gameMs[i - STAGE_COUNT]);
             DrawTextWithFont(YOURS_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
         }
     }
-    char line[160];
+    char line[240];
     if (screen.selected < STAGE_COUNT)
-        snprintf(line, sizeof line, "Enter: time attack   ←→: ghost (%s)   W: watch yours   M: the machine's",
-                 GhostChoiceName(screen.ghost));
+        snprintf(line, sizeof line, Text(TEXT_RECORDS_STAGE_HELP), GhostChoiceName(screen.ghost));
     else
-        snprintf(line, sizeof line, "Enter: watch the game's ten runs");
+        snprintf(line, sizeof line, "%s", Text(TEXT_RECORDS_GAME_HELP));
     DrawMenuNote(ROWS_X - 40, 522, line);
-    DrawMenuNote(ROWS_X - 40, 546, screen.note[0] ? screen.note : "Pad: A time attack or watch, X yours, Y the machine's   Esc / B: back");
+    DrawMenuNote(ROWS_X - 40, 546, screen.note[0] ? screen.note : Text(TEXT_RECORDS_PAD_HELP));
 }
 
 enum PassResult { PASS_STAY, PASS_BACK, PASS_ATTACK };

@@ -39,6 +39,11 @@ EM_JS(void, JsSetScaling, (int wholePixelsOnly), { Module.page.setScaling(wholeP
 
 EM_JS(void, JsStageEnded, (const char* why), { Module.page.stageEnded(UTF8ToString(why)); });
 
+EM_JS(void, JsSystemLanguage, (char* out, int size), {
+    const tag = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    stringToUTF8(tag, out, size);
+});
+
 EM_JS(int, JsReadMouse, (int* x, int* y), { return Module.page.readMouse(x, y); });
 
 EM_JS(void, JsShowCursor, (int shown), { Module.page.showCursor(shown); });
@@ -52,6 +57,12 @@ EM_JS(int, JsTakePauseRequest, (void), { return Module.page.takePauseRequest(); 
 }  // namespace
 
 void SetRunWhenInactive(int on) { settings.runWhenInactive = on ? 1 : 0; }
+
+const char* SystemLanguage(void) {
+    static char tag[64];  // asked once: the browser's answer does not change under a page
+    if (!tag[0]) JsSystemLanguage(tag, sizeof tag);
+    return tag;
+}
 
 void SetWindowTitle(const char* title) { JsSetTitle(title ? title : ""); }
 
