@@ -35,6 +35,12 @@ def main(argv):
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(loaded)
+    # A character of the texts that the face lacks would show as a box in
+    # the page: the build stops instead, naming it.
+    covered = set(chr(c) for c in loaded.getBestCmap())
+    missing = sorted(c for c in chars if c not in covered and not c.isspace() and c.isprintable())
+    if missing:
+        sys.exit("subset_font.py: %s has no glyph for %s" % (font, " ".join("%s (U+%04X)" % (c, ord(c)) for c in missing)))
     subset.save_font(loaded, out, options)
 
 
