@@ -26,7 +26,11 @@ EM_ASYNC_JS(int, JsAsk, (const char* caption, const char* text, const char* firs
 
 EM_JS(int, JsStart, (int windowed), { return Module.page.start(windowed); });
 
-EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, JsSetTitle, (const char* title), {
+    document.title = UTF8ToString(title);
+    // The words around the canvas follow once the settings are stored.
+    if (window.tovakPageLanguage) setTimeout(window.tovakPageLanguage, 0);
+});
 
 // Waits for the next 1/60 s slot, paced from the display's frames.
 EM_ASYNC_JS(int, JsFlip, (void), { return await Module.page.flip(); });
