@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Cuts a font down to the characters the game can draw, as WOFF.
+"""Cuts a font down to the characters the game can draw, as WOFF2.
 
 Usage: subset_font.py FONT OUT SOURCE...
 
@@ -25,9 +25,10 @@ def main(argv):
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
-    # WOFF: the same face zlib-compressed, which every browser reads; it is
-    # on the way to the title.
-    options.flavor = "woff"
+    # WOFF2: the same face Brotli-compressed, which every browser of the
+    # page's age reads; it is on the way to the title, and the texts of two
+    # languages make it bigger.
+    options.flavor = "woff2"
     try:
         loaded = subset.load_font(font, options)
     except OSError as e:

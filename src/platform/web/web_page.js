@@ -863,7 +863,7 @@ Module.printErr = (text) => {
 Module.canvas = document.getElementById('screen');
 // The packed face must be ready before the first line of text is drawn;
 // it loads beside the game's data, not after it.
-Module.fontLoad = new FontFace('TovakGothic', 'url(tovak-gothic.woff)').load();
+Module.fontLoad = new FontFace('TovakGothic', 'url(tovak-gothic.woff2)').load();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   addRunDependency('tovak-font');
@@ -871,7 +871,7 @@ Module.preRun.push(() => {
     document.fonts.add(f);
     removeRunDependency('tovak-font');
   }, () => {
-    Module.printErr('tovak-action: tovak-gothic.woff: the page cannot load its font');
+    Module.printErr('tovak-action: tovak-gothic.woff2: the page cannot load its font');
   });
 });
 
