@@ -49,12 +49,13 @@ fi
 
 # ---- the game in a browser: web.sh and scripts/check-40-web.sh ----
 # Emscripten compiles the game for the page (its emcc needs node-acorn);
-# fontTools cuts the page's font from the IPA gothic face; lame makes the
+# fontTools cuts the page's font from the IPA gothic face (brotli packs it as
+# WOFF2); lame makes the
 # page's MP3 copies of the sounds (the WAVs stay the desktop's). The browser
 # tests drive Debian's Chromium through puppeteer-core from npm, so they
 # need node and npm (a Node.js already installed is kept as it is).
 if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then
-  packages+=(emscripten node-acorn python3 python3-fonttools fonts-ipafont-gothic lame)
+  packages+=(emscripten node-acorn python3 python3-fonttools python3-brotli fonts-ipafont-gothic lame)
   command -v node > /dev/null 2>&1 || packages+=(nodejs)
   command -v npm > /dev/null 2>&1 || packages+=(npm)
   if [ "${1:-}" = "--test" ]; then packages+=(chromium); fi

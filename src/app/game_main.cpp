@@ -6,6 +6,7 @@
 #include "core/fonts.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "modes/records_keeper.h"
 #include "modes/runs.h"
 #include "modes/time_attack.h"
@@ -16,8 +17,6 @@
 #include "scenes/scenes.h"
 #include "world/stage_alone.h"
 #include "world/stage_files.h"
-
-const char* const GAME_WINDOW_TITLE = "Tovakの横スクロールアクション　Tovak Action";
 
 namespace {
 
@@ -76,16 +75,16 @@ int GameStartUp(int windowMode) {
     SetAttackEndedHook(EnterAttackEndScene);
     SetWatchPassWork(RunPassWork);
     SetRunWhenInactive(1);
-    SetWindowTitle(GAME_WINDOW_TITLE);
-    LoadSettings();
+    LoadSettings();  // the language among them
+    SetWindowTitle(Text(TEXT_WINDOW_TITLE));
     LoadRecords();
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_WINDOW) windowMode = WINDOW_MODE_WINDOWED;
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_FULL_SCREEN) windowMode = WINDOW_MODE_FULL_SCREEN;
-    if (windowMode == WINDOW_MODE_ASK) windowMode = AskYesNo("起動オプション", "ウィンドウモードで起動しますか？");
+    if (windowMode == WINDOW_MODE_ASK) windowMode = AskYesNo(Text(TEXT_ASK_CAPTION), Text(TEXT_ASK_WINDOWED), Text(TEXT_YES), Text(TEXT_NO));
     if (windowMode == WINDOW_MODE_WINDOWED) {
         SetWindowedMode(1);
     } else {
-        ShowNotice("終了方法", "Alt + F4で終了できます。");
+        ShowNotice(Text(TEXT_QUIT_CAPTION), Text(TEXT_QUIT_HOW), Text(TEXT_OK));
         SetWindowedMode(0);
     }
     SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 60);

@@ -34,5 +34,3 @@ int GameReplayMain(int windowMode, const char* name, const char* text, int lengt
 // last-run.txt, and each clear also as last-clear.txt.
 void KeepPlayersRuns(void);
 
-// Window title and prompt texts.
-extern const char* const GAME_WINDOW_TITLE;

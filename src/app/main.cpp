@@ -20,12 +20,18 @@
 namespace {
 
 const char USAGE[] =
-    "usage: tovak-action [--windowed | --fullscreen] [--stage FILE] [--assist LIST] [--replay FILE] | --help | --version\n";
+    "usage: tovak-action [--windowed | --fullscreen] [--lang ja|en] [--stage FILE] [--assist LIST]\n"
+    "                    [--replay FILE] | --help | --version\n";
 
 // The manual page says the same at more length; keep the two in step.
 const char HELP[] =
     "Tovak Action " TOVAK_VERSION ": a 2D side-scrolling action game. Run right through\n"
     "ten stages and reach each goal before its 200-second timer runs out.\n"
+    "\n"
+    "The game speaks Japanese where the locale (LC_ALL, LC_MESSAGES, LANG) is\n"
+    "Japanese, C, POSIX or unset, and English under any other; the Language\n"
+    "row of the settings overrides it, and so does --lang for one run.\n"
+    "  --lang ja|en  this run in Japanese (ja) or English (en)\n"
     "\n"
     "At start-up the game asks whether to run in a window (\"起動オプション\");\n"
     "no starts it full screen, after a notice that Alt+F4 quits (\"終了方法\").\n"
@@ -53,9 +59,10 @@ const char HELP[] =
     "P (or the pad's Start) pauses play: resume, restart the stage, settings,\n"
     "back to the title, quit. O (or the pad's Back) on the title opens the\n"
     "settings: keys and pad buttons for each control, music and effects\n"
-    "volume, the start-up answer, and the picture (fill the screen, or whole\n"
-    "pixels only). They are kept in $XDG_CONFIG_HOME/tovak-action/settings.ini\n"
-    "(~/.config/tovak-action/ when unset), a text file that can be edited.\n"
+    "volume, the start-up answer, the picture (fill the screen, or whole\n"
+    "pixels only) and the language. They are kept in\n"
+    "$XDG_CONFIG_HOME/tovak-action/settings.ini (~/.config/tovak-action/ when\n"
+    "unset), a text file that can be edited.\n"
     "\n"
     "R (or the pad's Start) on the title, or Records in the pause menu, shows\n"
     "your best time for each stage beside the machine's (the stage prover's\n"
@@ -142,6 +149,13 @@ int main(int argc, char** argv) {
             char why[160];
             if (ParseAssists(argv[++i], &assists, why, sizeof why) != 0) return BadArgument("--assist", why);
             OverrideAssists(assists);
+            continue;
+        }
+        if (strcmp(argv[i], "--lang") == 0) {
+            if (i + 1 >= argc) return BadArgument(argv[i], "needs a language, ja or en");
+            int language = LanguageByName(argv[++i]);
+            if (language < 0) return BadArgument(argv[i], "is not a language of the game (ja or en)");
+            SetLanguageForRun(language);
             continue;
         }
         if (strcmp(argv[i], "--replay") == 0) {

@@ -7,6 +7,7 @@
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/input_limits.h"
+#include "core/texts.h"
 #include "modes/runs.h"
 #include "modes/time_attack.h"
 #include "platform/platform.h"
@@ -229,7 +230,7 @@ int LoadRecordRun(int kind, int stageNumber, int difficulty, RunRecord* out, cha
             AssistedGameRunName(difficulty, slot, stageNumber, name, sizeof name);
         }
         if (!slot) {
-            snprintf(why, whySize, "no record yet");
+            snprintf(why, whySize, "%s", Text(TEXT_NO_RECORD_YET));
             return -1;
         }
         n = ReadPlayerFile(PLAYER_DATA, name, runText, sizeof runText);

@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/play_field.h"
 #include "core/truncate.h"
+#include "core/texts.h"
 #include "modes/records_keeper.h"
 #include "modes/runs.h"
 #include "platform/platform.h"
@@ -28,7 +29,7 @@ const int HUD_LINE1_Y = 7;
 const int HUD_LINE2_Y = 27;
 const int HUD_LINE4_Y = 67;  // below the assists' mark
 
-const char* const kGhostNames[GHOST_CHOICES] = {"yours", "machine", "none"};
+const TextName kGhostNames[GHOST_CHOICES] = {TEXT_GHOST_YOURS, TEXT_GHOST_MACHINE, TEXT_GHOST_NONE};
 
 RunRecord ghostRun;  // hundreds of kilobytes: kept off the stack
 AttackEndedHook attackEndedHook;
@@ -89,7 +90,7 @@ void SetAttackEndedHook(AttackEndedHook hook) { attackEndedHook = hook; }
 
 void AttackSeconds(char* out, int size, int ms) { snprintf(out, size, "%d.%02d", ms / 1000, ms % 1000 / 10); }
 
-const char* GhostChoiceName(int choice) { return choice >= 0 && choice < GHOST_CHOICES ? kGhostNames[choice] : ""; }
+const char* GhostChoiceName(int choice) { return choice >= 0 && choice < GHOST_CHOICES ? Text(kGhostNames[choice]) : ""; }
 
 void StartTimeAttack(int stageNumber, int ghostChoice) {
     SetDefaultFontSize(MENU_AND_HUD_FONT_SIZE);  // the HUD's, as the title leaves it
@@ -163,13 +164,13 @@ void DrawTimeAttackHud(void) {
     if (Idle()) return;
     char t[32], b[32];
     AttackSeconds(t, sizeof t, AttemptElapsedMs());
-    DrawFormattedText(HUD_ATTACK_X, HUD_LINE1_Y, COLOR_WHITE, "Time attack : %s", t);
+    DrawFormattedText(HUD_ATTACK_X, HUD_LINE1_Y, COLOR_WHITE, Text(TEXT_HUD_ATTACK), t);
     int best = AttackBestMs();
     if (best > 0) AttackSeconds(b, sizeof b, best);
     else snprintf(b, sizeof b, "--.--");
-    const char* ghost = TimeAttack.ghostPasses > 0 ? GhostChoiceName(TimeAttack.ghostChoice) : "none";
+    const char* ghost = TimeAttack.ghostPasses > 0 ? GhostChoiceName(TimeAttack.ghostChoice) : Text(TEXT_GHOST_NONE);
     // Beside assisted play, the machine's ghost is marked as a run without.
     bool unassisted = AnyAssist(Assists) && TimeAttack.ghostPasses > 0 && TimeAttack.ghostChoice == GHOST_MACHINE;
-    DrawFormattedText(HUD_ATTACK_X, HUD_LINE2_Y, COLOR_WHITE, "Best : %s   Ghost : %s", b, ghost);
-    if (unassisted) DrawFormattedText(HUD_ATTACK_X, HUD_LINE4_Y, COLOR_WHITE, "(the ghost plays without assists)");
+    DrawFormattedText(HUD_ATTACK_X, HUD_LINE2_Y, COLOR_WHITE, Text(TEXT_HUD_BEST), b, ghost);
+    if (unassisted) DrawFormattedText(HUD_ATTACK_X, HUD_LINE4_Y, COLOR_WHITE, "%s", Text(TEXT_GHOST_WITHOUT_ASSISTS));
 }

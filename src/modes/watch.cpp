@@ -5,6 +5,7 @@
 
 #include "core/assets.h"
 #include "core/fonts.h"
+#include "core/texts.h"
 #include "modes/runs.h"
 #include "modes/snapshot.h"
 #include "platform/platform.h"
@@ -84,7 +85,7 @@ int PlayReplayInWindow(const RunRecord* run) {
         if (end) break;
         if (paused) {
             DrawKeptPicture(100);
-            Caption("Replay paused.  P: go on   Escape: end");
+            Caption(Text(TEXT_REPLAY_PAUSED));
         } else {
             int passes = keys[KEY_F] ? FAST_PASSES : 1;
             for (int i = 0; i < passes && ReplayStatus(nullptr) == REPLAY_RUNNING; ++i) {
@@ -92,7 +93,7 @@ int PlayReplayInWindow(const RunRecord* run) {
                 passWork();
             }
             char caption[120];
-            snprintf(caption, sizeof caption, "Replay of stage %d: pass %d of %d.  P: pause   F: fast   Escape: end",
+            snprintf(caption, sizeof caption, Text(TEXT_REPLAY_CAPTION),
                      run->start.stageNumber, ReplayPassesDone(), run->passCount);
             Caption(caption);
         }
@@ -109,14 +110,14 @@ int WatchRun(const RunRecord* run, int soundAfter, int showEnd) {
     char why[300];
     int state = REPLAY_PARTED;
     if (BeginReplay(run, why, sizeof why) != 0) {
-        if (ShowReplayEnd(why, "Enter or Escape: back") < 0) state = -1;
+        if (ShowReplayEnd(why, Text(TEXT_REPLAY_BACK)) < 0) state = -1;
     } else {
         PlaySound(Assets.musicSound, PLAY_LOOP);
         state = PlayReplayInWindow(run);
         const char* line = "";
         ReplayStatus(&line);
         bool tell = state == REPLAY_PARTED || (state == REPLAY_DONE && showEnd);
-        if (tell && ShowReplayEnd(line, "Enter or Escape: back") < 0) state = -1;
+        if (tell && ShowReplayEnd(line, Text(TEXT_REPLAY_BACK)) < 0) state = -1;
     }
     EndReplay();
     StopSound(Assets.musicSound);

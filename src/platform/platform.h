@@ -31,16 +31,22 @@ enum {
 // ignored.
 void EndOnQuitSignals(void);
 
+// The player's language as the system gives it: the locale on the desktop
+// (LC_ALL, LC_MESSAGES, then LANG: "ja_JP.UTF-8", "C"), the browser's first
+// language in a page ("en-US"); "" when none is set.
+const char* SystemLanguage(void);
+
 // Settings made before StartLibrary.
 void SetRunWhenInactive(int on);
 void SetWindowTitle(const char* title);
 void SetWindowedMode(int windowed);              // 1 window, 0 full screen
 void SetScreenMode(int width, int height, int colorBits, int refreshRate);
 
-// Start-up prompts. AskYesNo returns 1 only for an explicit yes; a box that
-// cannot be shown counts as no.
-int AskYesNo(const char* caption, const char* text);
-void ShowNotice(const char* caption, const char* text);
+// Start-up prompts, with the buttons' words given. AskYesNo returns 1 only
+// for an explicit yes; a box that cannot be shown counts as no. Yes answers
+// Return, no Escape.
+int AskYesNo(const char* caption, const char* text, const char* yes, const char* no);
+void ShowNotice(const char* caption, const char* text, const char* ok);
 
 int StartLibrary(void);                          // 0, or -1
 void EndLibrary(void);

@@ -7,6 +7,7 @@
 
 #include "core/assets.h"
 #include "core/input_limits.h"
+#include "core/texts.h"
 #include "profile/key_names.h"
 
 SettingsRecord Settings;
@@ -23,15 +24,17 @@ struct SettingsFileState {
     int badKept;
     char text[FILE_BYTES];  // the file, read or about to be written
     char padName[24];
+    int runLanguage;  // --lang, or LANGUAGE_AUTO
     int assistsOverridden;
     AssistRecord assistsOverride;
 };
-SettingsFileState fileState;
+SettingsFileState fileState = {0, 0, {}, {}, LANGUAGE_AUTO};
 
 const char* const kInputNames[INPUT_COUNT] = {"left", "right", "jump", "dash", "fire", "restart", "retry", "pause"};
 const char* const kStartNames[] = {"ask", "window", "fullscreen"};
 const char* const kPictureNames[] = {"fill", "whole-pixels"};
 const char* const kOnOffNames[] = {"off", "on"};
+const char* const kLanguageNames[LANGUAGE_COUNT] = {"ja", "en"};
 
 struct Problems {
     int count;
@@ -120,6 +123,10 @@ void ParseLine(int lineNo, const char* key, const char* value, SettingsRecord* s
         if (v < 0) Note(p, lineNo, "%s: '%s' is not on or off", key, value);
         else if (key[10] == 'e') s->assists.noEnemyMiss = v;
         else s->assists.noTimeLimit = v;
+    } else if (strcmp(key, "language") == 0) {
+        int v = LanguageByName(value);
+        if (v == -2) Note(p, lineNo, "language: '%s' is not auto, ja or en%s", value, "");
+        else s->language = v;
     } else {
         Note(p, lineNo, "unknown setting '%s'%s", key, "");
     }
@@ -187,6 +194,7 @@ void DefaultSettings(SettingsRecord* out) {
     out->effectsVolume = 100;
     out->startMode = START_ASK;
     out->wholePixels = 0;
+    out->language = LANGUAGE_AUTO;
 }
 
 int ParseSettings(const char* text, SettingsRecord* out, char* why, int whySize) {
@@ -263,6 +271,10 @@ int FormatSettings(const SettingsRecord& s, char* out, int size) {
                       s.musicVolume, s.effectsVolume, kStartNames[s.startMode], kPictureNames[s.wholePixels ? 1 : 0],
                       AssistSpeedPercent(s.assists), kOnOffNames[s.assists.noEnemyMiss ? 1 : 0],
                       kOnOffNames[s.assists.noTimeLimit ? 1 : 0]);
+                      "\n# The language: auto (the system's locale), ja or en.\n"
+                      "language = %s\n",
+                      s.musicVolume, s.effectsVolume, kStartNames[s.startMode], kPictureNames[s.wholePixels ? 1 : 0],
+                      s.language >= 0 && s.language < LANGUAGE_COUNT ? kLanguageNames[s.language] : "auto");
     return n >= 0 && n < size ? n : -1;
 }
 
@@ -305,6 +317,7 @@ void LoadSettings(void) {
     SetInputBindings(&Settings.bindings);
     SetPictureScaling(Settings.wholePixels);
     ChooseAssists();
+    SetLanguage(ChosenLanguage());
 }
 
 void OverrideAssists(const AssistRecord& assists) {
@@ -316,6 +329,23 @@ void OverrideAssists(const AssistRecord& assists) {
 void TakeSettingsAssists(void) {
     fileState.assistsOverridden = 0;
     ChooseAssists();
+}
+
+int LanguageByName(const char* name) {
+    if (strcasecmp(name, "auto") == 0) return LANGUAGE_AUTO;
+    int v = IndexOf(kLanguageNames, LANGUAGE_COUNT, name);
+    return v < 0 ? -2 : v;
+}
+
+int ChosenLanguage(void) {
+    if (fileState.runLanguage != LANGUAGE_AUTO) return fileState.runLanguage;
+    if (Settings.language != LANGUAGE_AUTO) return Settings.language;
+    return LanguageForLocale(SystemLanguage());
+}
+
+void SetLanguageForRun(int language) {
+    fileState.runLanguage = language;
+    SetLanguage(ChosenLanguage());
 }
 
 void ApplySoundSettings(void) {
@@ -330,6 +360,9 @@ void ApplySoundSettings(void) {
 void ApplySettings(void) {
     SetInputBindings(&Settings.bindings);
     SetPictureScaling(Settings.wholePixels);
+    int before = CurrentLanguage();
+    SetLanguage(ChosenLanguage());
+    if (CurrentLanguage() != before) SetWindowTitle(Text(TEXT_WINDOW_TITLE));
     ApplySoundSettings();
 }
 

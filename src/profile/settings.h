@@ -18,7 +18,10 @@ struct SettingsRecord {
     int startMode;      // StartMode
     int wholePixels;    // 1: whole-pixel scales only
     AssistRecord assists;
+    int language;       // LANGUAGE_AUTO (the system's), or a Language
 };
+
+const int LANGUAGE_AUTO = -1;
 
 extern SettingsRecord Settings;
 
@@ -51,6 +54,15 @@ void LoadSettings(void);
 void ApplySoundSettings(void);
 // Everything that can change in play, at once.
 void ApplySettings(void);
+// The language for this run only (--lang), over the settings and the
+// system's; LANGUAGE_AUTO gives it up. The language is applied at once.
+void SetLanguageForRun(int language);
+// The language the game speaks: this run's, else the settings', else the
+// system's locale.
+int ChosenLanguage(void);
+// Language names as the command line and the file spell them: "ja", "en";
+// -2 for none of them ("auto" is LANGUAGE_AUTO).
+int LanguageByName(const char* name);
 // Writes the file now; a bad file read at start is first kept beside it as
 // settings.ini.bad. 0, or -1 with the reason in why.
 int SaveSettings(char* why, int whySize);

@@ -2,30 +2,31 @@
 
 #include <cstdio>
 
+#include "core/texts.h"
 #include "platform/platform.h"
 
 namespace {
 
-const char* const kTexts[ASSIST_TEXT_COUNT] = {
-    "Assist...",
-    "ASSIST",
-    "Game speed",
-    "No misses from enemies",
-    "No time limit",
-    "Off",
-    "On",
-    "none",
-    "A change plays from the next attempt.",
-    "Assisted play keeps records of its own.  Esc: back",
-    "Assist:",
-    "Assisted",
-    "%d%% speed",
-    "no enemy misses",
-    "no time limit",
-    "%d%%",
-    "no enemy miss",
-    "no limit",
-    "A: watch",
+const TextName kTexts[ASSIST_TEXT_COUNT] = {
+    TEXT_ASSIST_PART,
+    TEXT_ASSIST_HEADLINE,
+    TEXT_ASSIST_SPEED,
+    TEXT_ASSIST_NO_ENEMY_MISS,
+    TEXT_ASSIST_NO_TIME_LIMIT,
+    TEXT_ASSIST_OFF,
+    TEXT_ASSIST_ON,
+    TEXT_ASSIST_NONE,
+    TEXT_ASSIST_NEXT_ATTEMPT,
+    TEXT_ASSIST_HELP,
+    TEXT_ASSIST_MARK,
+    TEXT_ASSIST_ASSISTED,
+    TEXT_ASSIST_SPEED_SHORT,
+    TEXT_ASSIST_NO_MISS_SHORT,
+    TEXT_ASSIST_NO_LIMIT_SHORT,
+    TEXT_ASSIST_HUD_SPEED,
+    TEXT_ASSIST_HUD_NO_MISS,
+    TEXT_ASSIST_HUD_NO_LIMIT,
+    TEXT_ASSIST_WATCH,
 };
 
 // Right of the HUD bar (340 px wide), on the third line, clear of time
@@ -36,7 +37,7 @@ const unsigned MARK_COLOR = 0xFFE060;
 
 }  // namespace
 
-const char* AssistText(int id) { return id >= 0 && id < ASSIST_TEXT_COUNT ? kTexts[id] : ""; }
+const char* AssistText(int id) { return id >= 0 && id < ASSIST_TEXT_COUNT ? Text(kTexts[id]) : ""; }
 
 namespace {
 
@@ -44,10 +45,10 @@ namespace {
 void ListAssists(const AssistRecord& a, int first, char* out, int size) {
     int n = 0;
     out[0] = 0;
-    if (a.speedStepsDown > 0) n += snprintf(out + n, size - n, kTexts[first], AssistSpeedPercent(a));
-    if (a.noEnemyMiss && n < size) n += snprintf(out + n, size - n, "%s%s", n ? ", " : "", kTexts[first + 1]);
-    if (a.noTimeLimit && n < size) n += snprintf(out + n, size - n, "%s%s", n ? ", " : "", kTexts[first + 2]);
-    if (n == 0) snprintf(out, size, "%s", kTexts[ASSIST_TEXT_NONE]);
+    if (a.speedStepsDown > 0) n += snprintf(out + n, size - n, AssistText(first), AssistSpeedPercent(a));
+    if (a.noEnemyMiss && n < size) n += snprintf(out + n, size - n, "%s%s", n ? ", " : "", AssistText(first + 1));
+    if (a.noTimeLimit && n < size) n += snprintf(out + n, size - n, "%s%s", n ? ", " : "", AssistText(first + 2));
+    if (n == 0) snprintf(out, size, "%s", AssistText(ASSIST_TEXT_NONE));
 }
 
 }  // namespace
@@ -58,5 +59,5 @@ void DrawAssistMark(void) {
     if (!AnyAssist(Assists)) return;
     char list[96];
     ListAssists(Assists, ASSIST_TEXT_HUD_SPEED, list, sizeof list);
-    DrawFormattedText(MARK_X, MARK_Y, MARK_COLOR, "%s %s", kTexts[ASSIST_TEXT_MARK], list);
+    DrawFormattedText(MARK_X, MARK_Y, MARK_COLOR, "%s %s", AssistText(ASSIST_TEXT_MARK), list);
 }

@@ -6,6 +6,7 @@
 #include "core/fonts.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "modes/records_keeper.h"
 #include "modes/runs.h"
 #include "modes/time_attack.h"
@@ -22,26 +23,26 @@ const int MISS_SHOWN_MS = 1500;   // then a fresh attempt
 
 void DrawAttackEnd(void) {
     DrawKeptPicture(END_DIM);
-    const char* headline = TimeAttack.endOutcome == OUTCOME_CLEAR  ? "CLEAR"
-                           : TimeAttack.endOutcome == OUTCOME_MISS ? "MISS"
-                                                                    : "TIME UP";
+    const char* headline = Text(TimeAttack.endOutcome == OUTCOME_CLEAR  ? TEXT_ATTACK_CLEAR
+                                : TimeAttack.endOutcome == OUTCOME_MISS ? TEXT_ATTACK_MISS
+                                                                         : TEXT_ATTACK_TIME_UP);
     DrawMenuPanel(200, 170, 600, 410, headline);
     char line[120], t[32], b[32];
     if (TimeAttack.endOutcome == OUTCOME_CLEAR) {
         AttackSeconds(t, sizeof t, TimeAttack.endTimeMs);
-        snprintf(line, sizeof line, "Stage %d in %s s", TimeAttack.stageNumber, t);
+        snprintf(line, sizeof line, Text(TEXT_ATTACK_STAGE_TIME), TimeAttack.stageNumber, t);
         DrawTextWithFont(230, 240, line, MakeColor(255, 255, 255), fontMedium, 0, 0);
         int best = StageBestMs(StageHash(TimeAttack.stageNumber));
         AttackSeconds(b, sizeof b, best);
-        if (TimeAttack.endRecord) snprintf(line, sizeof line, "NEW RECORD!");
-        else if (best > 0) snprintf(line, sizeof line, "Your best: %s s", b);
+        if (TimeAttack.endRecord) snprintf(line, sizeof line, "%s", Text(TEXT_NEW_RECORD));
+        else if (best > 0) snprintf(line, sizeof line, Text(TEXT_YOUR_BEST), b);
         else line[0] = 0;
         DrawTextWithFont(230, 280, line, MakeColor(255, 230, 80), fontMedium, 0, 0);
     } else {
-        snprintf(line, sizeof line, "Stage %d: a fresh attempt follows", TimeAttack.stageNumber);
+        snprintf(line, sizeof line, Text(TEXT_FRESH_ATTEMPT), TimeAttack.stageNumber);
         DrawTextWithFont(230, 240, line, MakeColor(255, 255, 255), fontMedium, 0, 0);
     }
-    DrawMenuNote(230, 370, "Enter: try again   Escape: records");
+    DrawMenuNote(230, 370, Text(TEXT_ATTACK_END_HELP));
 }
 
 void ToRecordsScreen(void) {

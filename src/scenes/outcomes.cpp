@@ -2,6 +2,7 @@
 #include "core/fonts.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "world/stage_alone.h"
@@ -18,7 +19,7 @@ void GameOverPass(void) {
     GameState.gameOverSoundLatch += 1;
     if (GameState.gameOverSoundLatch == 1) PlaySound(Assets.missSound, PLAY_ONCE);
     GameState.stageIndex = 0;
-    DrawTextWithFont(GAME_OVER_TEXT_X, HEADLINE_Y, "GAME OVER", MakeColor(255, 0, 0), fontLarge, 0, 0);
+    DrawTextWithFont(GAME_OVER_TEXT_X, HEADLINE_Y, Text(TEXT_GAME_OVER), MakeColor(255, 0, 0), fontLarge, 0, 0);
     if (FrameClock.lastTick - GameState.sceneEntryTick > GAME_OVER_SCREEN_MS)
         GameState.scene = SCENE_TITLE;
 }
@@ -78,7 +79,7 @@ void RunClearScene(void) {
     GameState.stageStartScore = GameState.score;
     FillBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(255, 255, 255), 1);
     LivesForDifficulty();
-    DrawTextWithFont(CLEAR_TEXT_X, HEADLINE_Y, "COUSE CLEAR!", MakeColor(80, 128, 255), fontLarge,
+    DrawTextWithFont(CLEAR_TEXT_X, HEADLINE_Y, Text(TEXT_COURSE_CLEAR), MakeColor(80, 128, 255), fontLarge,
                      0, 0);
     if (FrameClock.lastTick - GameState.sceneEntryTick > CLEAR_SCREEN_MS) {
         // A stage played alone is the last stage too.

@@ -4,6 +4,7 @@
 // where they stood.
 #include "core/assets.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "platform/platform.h"
 #include "scenes/menu.h"
 #include "scenes/scenes.h"
@@ -14,9 +15,9 @@ enum PauseChoice {
     CHOICE_RESUME, CHOICE_RESTART, CHOICE_SETTINGS, CHOICE_RECORDS, CHOICE_TITLE, CHOICE_QUIT, CHOICE_COUNT
 };
 
-const char* const kPauseLabels[CHOICE_COUNT] = {"Resume", "Restart stage", "Settings", "Records", "Back to title",
-                                                "Quit"};
-const char* const kConfirmLabels[2] = {"No", "Yes"};
+const TextName kPauseLabels[CHOICE_COUNT] = {TEXT_PAUSE_RESUME,  TEXT_PAUSE_RESTART, TEXT_PAUSE_SETTINGS,
+                                             TEXT_PAUSE_RECORDS, TEXT_PAUSE_TITLE,   TEXT_PAUSE_QUIT};
+const TextName kConfirmLabels[2] = {TEXT_MENU_NO, TEXT_MENU_YES};
 
 const int PANEL_X1 = 240, PANEL_Y1 = 130, PANEL_X2 = 560, PANEL_Y2 = 470;
 const int ROWS_X = 320, ROWS_TOP = 200, ROW_WIDTH = 220;
@@ -35,13 +36,13 @@ struct PauseMenuState {
 
 PauseMenuState pauseMenu;
 
-void LayRows(MenuRow* rows, const char* const* labels, int count) {
+void LayRows(MenuRow* rows, const TextName* labels, int count) {
     for (int i = 0; i < count; ++i) {
         rows[i] = MenuRow{};
         rows[i].x = ROWS_X;
         rows[i].y = ROWS_TOP + ROW_STEP * i;
         rows[i].width = ROW_WIDTH;
-        rows[i].label = labels[i];
+        rows[i].label = Text(labels[i]);
     }
 }
 
@@ -120,14 +121,14 @@ void DrawPause(void) {
     else DrawKeptPicture(DIM_BRIGHTNESS);
     MenuRow rows[CHOICE_COUNT];
     if (pauseMenu.confirming >= 0) {
-        const char* question = pauseMenu.confirming == CHOICE_QUIT ? "Quit the game?" : "Back to the title?";
+        const char* question = Text(pauseMenu.confirming == CHOICE_QUIT ? TEXT_CONFIRM_QUIT : TEXT_CONFIRM_TITLE);
         DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, question);
         LayRows(rows, kConfirmLabels, 2);
         DrawMenuRows(rows, 2, pauseMenu.confirmSelected);
-        DrawMenuNote(PANEL_X1 + 24, PANEL_Y2 - 40, "This game's progress is lost.");
+        DrawMenuNote(PANEL_X1 + 24, PANEL_Y2 - 40, Text(TEXT_PROGRESS_LOST));
         return;
     }
-    DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, "PAUSE");
+    DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, Text(TEXT_PAUSE));
     LayRows(rows, kPauseLabels, pauseMenu.choiceCount);
     DrawMenuRows(rows, pauseMenu.choiceCount, pauseMenu.selected);
 }

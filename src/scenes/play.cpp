@@ -3,6 +3,7 @@
 #include "core/assists.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "modes/time_attack.h"
 #include "platform/platform.h"
 #include "scenes/assist_texts.h"
@@ -27,9 +28,9 @@ void DrawHud(void) {
     DrawImage(0, 0, Assets.upImage, 1);
     // With no time limit the timer shows the seconds spent instead.
     int shown = Assists.noTimeLimit ? STAGE_SECONDS - GameState.timeLeft : GameState.timeLeft;
-    DrawFormattedText(HUD_TEXT_X, HUD_LINE1_Y, COLOR_WHITE, "Time : %d", shown);
-    DrawFormattedText(HUD_TEXT_X, HUD_LINE2_Y, COLOR_WHITE, "PlayerHP : ");
-    DrawFormattedText(HUD_SCORE_X, HUD_LINE1_Y, COLOR_WHITE, "Score : %d", GameState.score);
+    DrawFormattedText(HUD_TEXT_X, HUD_LINE1_Y, COLOR_WHITE, Text(TEXT_HUD_TIME), shown);
+    DrawFormattedText(HUD_TEXT_X, HUD_LINE2_Y, COLOR_WHITE, "%s", Text(TEXT_HUD_LIVES));
+    DrawFormattedText(HUD_SCORE_X, HUD_LINE1_Y, COLOR_WHITE, Text(TEXT_HUD_SCORE), GameState.score);
     if (GameState.lives == EASY_LIVES)
         DrawImage(LIFE_ICON_X, LIFE_ICON_Y, Assets.lifeImages[LIFE_ENDLESS], 1);
     else if (GameState.lives >= 0 && GameState.lives < LIFE_ENDLESS)

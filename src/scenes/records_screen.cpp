@@ -7,6 +7,7 @@
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "modes/records_keeper.h"
 #include "modes/runs.h"
 #include "modes/time_attack.h"
@@ -36,7 +37,8 @@ const int YOURS_X = 290, MACHINE_X = 440, MARK_X = 392, ASSISTED_X = 590;
 const int ASSISTS_NAMED_X = 230, ASSISTS_NAMED_Y = 44;
 const int HEADER_Y = 78, GAME_HEADER_Y = 376;
 
-const char* const kDifficultyNames[RECORD_DIFFICULTIES] = {"Easy", "Normal", "Hard", "Very Hard"};
+const TextName kDifficultyNames[RECORD_DIFFICULTIES] = {TEXT_DIFFICULTY_EASY, TEXT_DIFFICULTY_NORMAL, TEXT_DIFFICULTY_HARD,
+                                                        TEXT_DIFFICULTY_VERY_HARD};
 
 struct RecordsScreenState {
     int selected;
@@ -70,8 +72,8 @@ void LayRows(MenuRow* rows, char labels[][24]) {
         rows[i].x = ROWS_X;
         rows[i].y = RowY(i);
         rows[i].width = ROW_WIDTH;
-        if (i < STAGE_COUNT) snprintf(labels[i], 24, "Stage %d", i + 1);
-        else snprintf(labels[i], 24, "%s", kDifficultyNames[i - STAGE_COUNT]);
+        if (i < STAGE_COUNT) snprintf(labels[i], 24, Text(TEXT_STAGE_N), i + 1);
+        else snprintf(labels[i], 24, "%s", Text(kDifficultyNames[i - STAGE_COUNT]));
         rows[i].label = labels[i];
     }
 }
@@ -95,7 +97,7 @@ void Watch(int kind, int stage, int difficulty) {
 // A whole game's ten runs, one after another; Escape stops the show.
 void WatchGame(int difficulty, int kind = RECORD_RUN_GAME) {
     if ((kind == RECORD_RUN_GAME ? Records.gameMs : Records.assistedGameMs)[difficulty] <= 0) {
-        snprintf(screen.note, sizeof screen.note, "no whole game on %s yet", kDifficultyNames[difficulty]);
+        snprintf(screen.note, sizeof screen.note, Text(TEXT_NO_WHOLE_GAME), Text(kDifficultyNames[difficulty]));
         return;
     }
     screen.watched = 1;
@@ -134,12 +136,12 @@ void DrawAssistedNamed(void) {
 void DrawRecords(void) {
     FillBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(0, 0, 0), 1);
     if (screen.confirming) {
-        DrawMenuPanel(200, 170, 600, 410, "Time attack?");
-        char line[80];
-        snprintf(line, sizeof line, "Stage %d: this game's progress is lost.", screen.confirming);
+        DrawMenuPanel(200, 170, 600, 410, Text(TEXT_ASK_TIME_ATTACK));
+        char line[120];
+        snprintf(line, sizeof line, Text(TEXT_STAGE_PROGRESS_LOST), screen.confirming);
         DrawMenuNote(224, 230, line);
         MenuRow rows[2];
-        const char* labels[2] = {"No", "Yes"};
+        const char* labels[2] = {Text(TEXT_MENU_NO), Text(TEXT_MENU_YES)};
         for (int i = 0; i < 2; ++i) {
             rows[i] = MenuRow{};
             rows[i].x = 320;
@@ -150,12 +152,12 @@ void DrawRecords(void) {
         DrawMenuRows(rows, 2, screen.confirmYes);
         return;
     }
-    DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, "RECORDS");
+    DrawMenuPanel(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, Text(TEXT_RECORDS));
     unsigned head = MakeColor(160, 180, 220);
-    DrawTextWithFont(YOURS_X, HEADER_Y, "Yours", head, fontMedium, 0, 0);
-    DrawTextWithFont(MACHINE_X, HEADER_Y, "Machine", head, fontMedium, 0, 0);
+    DrawTextWithFont(YOURS_X, HEADER_Y, Text(TEXT_YOURS), head, fontMedium, 0, 0);
+    DrawTextWithFont(MACHINE_X, HEADER_Y, Text(TEXT_MACHINE), head, fontMedium, 0, 0);
     DrawTextWithFont(ASSISTED_X, HEADER_Y, AssistText(ASSIST_TEXT_ASSISTED), head, fontMedium, 0, 0);
-    DrawTextWithFont(ROWS_X, GAME_HEADER_Y, "Whole game", head, fontMedium, 0, 0);
+    DrawTextWithFont(ROWS_X, GAME_HEADER_Y, Text(TEXT_WHOLE_GAME), head, fontMedium, 0, 0);
     DrawTextWithFont(ASSISTED_X, GAME_HEADER_Y, AssistText(ASSIST_TEXT_ASSISTED), head, fontMedium, 0, 0);
     MenuRow rows[ROW_COUNT];
     char labels[ROW_COUNT][24];
@@ -172,7 +174,7 @@ void DrawRecords(void) {
             Seconds(text, sizeof text, machine);
             DrawTextWithFont(MACHINE_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
             if (yours > 0 && machine > 0 && yours < machine)
-                DrawTextWithFont(MARK_X, rows[i].y + 4, "★", MakeColor(255, 200, 60), fontMedium, 0, 0);
+                DrawTextWithFont(MARK_X, rows[i].y + 4, Text(TEXT_BEAT_IT), MakeColor(255, 200, 60), fontMedium, 0, 0);
             const StageRecord* assisted = FindAssistedStageRecord(StageHash(i + 1));
             Seconds(text, sizeof text, assisted ? assisted->timeMs : 0);
             DrawTextWithFont(ASSISTED_X, rows[i].y + 4, text, colour, fontMedium, 0, 0);
@@ -184,14 +186,13 @@ void DrawRecords(void) {
         }
     }
     DrawAssistedNamed();
-    char line[160];
+    char line[240];
     if (screen.selected < STAGE_COUNT)
-        snprintf(line, sizeof line, "Enter: time attack   ←→: ghost (%s)   W: watch yours   M: the machine's",
-                 GhostChoiceName(screen.ghost));
+        snprintf(line, sizeof line, Text(TEXT_RECORDS_STAGE_HELP), GhostChoiceName(screen.ghost));
     else
-        snprintf(line, sizeof line, "Enter: watch the game's ten runs");
+        snprintf(line, sizeof line, "%s", Text(TEXT_RECORDS_GAME_HELP));
     DrawMenuNote(ROWS_X - 40, 522, line);
-    DrawMenuNote(ROWS_X - 40, 546, screen.note[0] ? screen.note : "Pad: A time attack or watch, X yours, Y the machine's   Esc / B: back");
+    DrawMenuNote(ROWS_X - 40, 546, screen.note[0] ? screen.note : Text(TEXT_RECORDS_PAD_HELP));
 }
 
 enum PassResult { PASS_STAY, PASS_BACK, PASS_ATTACK };

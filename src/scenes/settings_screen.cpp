@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "platform/platform.h"
 #include "profile/key_names.h"
 #include "profile/settings.h"
@@ -20,10 +21,13 @@ const int VOLUME_STEP = 10;
 // A key asked for and not given in this many passes (5 s) is left as it was.
 const int CAPTURE_PASSES = 300;
 
-const char* const kInputLabels[INPUT_COUNT] = {"Left", "Right", "Jump", "Dash", "Fire", "Restart", "Retry", "Pause"};
-const char* const kStartLabels[] = {"Ask", "Window", "Full screen"};
-const char* const kPictureLabels[] = {"Fill the screen", "Whole pixels only"};
-const char* const kOtherLabels[] = {"Music volume", "Effects volume", "At start", "Picture", nullptr, "Reset to defaults", "Back"};
+const TextName kInputLabels[INPUT_COUNT] = {TEXT_INPUT_LEFT, TEXT_INPUT_RIGHT,   TEXT_INPUT_JUMP,  TEXT_INPUT_DASH,
+                                           TEXT_INPUT_FIRE, TEXT_INPUT_RESTART, TEXT_INPUT_RETRY, TEXT_INPUT_PAUSE};
+const TextName kStartLabels[] = {TEXT_START_ASK, TEXT_START_WINDOW, TEXT_START_FULL_SCREEN};
+const TextName kPictureLabels[] = {TEXT_PICTURE_FILL, TEXT_PICTURE_WHOLE};
+// The Assist row's label is the Assist part's own (ROW_ASSIST's place here is never read).
+const TextName kOtherLabels[] = {TEXT_ROW_MUSIC,    TEXT_ROW_EFFECTS, TEXT_ROW_START, TEXT_ROW_PICTURE,
+                                 TEXT_ROW_LANGUAGE, TEXT_ROW_LANGUAGE, TEXT_ROW_RESET, TEXT_ROW_BACK};
 
 enum SettingsRowId {
     ROW_BINDINGS = 0,  // one row per input, INPUT_COUNT of them
@@ -31,6 +35,7 @@ enum SettingsRowId {
     ROW_EFFECTS,
     ROW_START,
     ROW_PICTURE,
+    ROW_LANGUAGE,
     ROW_ASSIST,  // opens the Assist part
     ROW_RESET,
     ROW_BACK,
@@ -40,10 +45,10 @@ enum SettingsRowId {
 const int LABEL_X = 110;
 const int KEY_X = 330;
 const int PAD_X = 520;
-const int TOP = 120;
+const int TOP = 100;
 const int COLUMN_WIDTH = 180;
-const int NOTE_Y = 570;
-const int PANEL_BOTTOM = 596;
+const int NOTE_Y = 582;  // under the last row, inside the panel
+const int PANEL_BOTTOM = 598;
 
 // The Assist part: its own rows on the same panel.
 enum AssistRowId { ASSIST_ROW_SPEED, ASSIST_ROW_NO_MISS, ASSIST_ROW_NO_LIMIT, ASSIST_ROW_BACK, ASSIST_ROW_COUNT };
@@ -73,7 +78,7 @@ void Note(const char* text) { snprintf(screen.note, sizeof screen.note, "%s", te
 
 void NotSaved(const char* why) {
     fprintf(stderr, "tovak-action: the settings were not saved: %s\n", why);
-    snprintf(screen.note, sizeof screen.note, "Not saved: %.100s", why);
+    snprintf(screen.note, sizeof screen.note, Text(TEXT_NOT_SAVED), why);
 }
 
 // The file is written beside the game: a failure shows when it is known.
@@ -99,9 +104,9 @@ void FollowSave(void) {
 void Bound(int input, int other, const char* what) {
     char text[120];
     if (other >= 0)
-        snprintf(text, sizeof text, "%s was on %s: the two swapped.", what, kInputLabels[other]);
+        snprintf(text, sizeof text, Text(TEXT_BOUND_SWAPPED), what, Text(kInputLabels[other]));
     else
-        snprintf(text, sizeof text, "%s is now %s.", kInputLabels[input], what);
+        snprintf(text, sizeof text, Text(TEXT_BOUND), Text(kInputLabels[input]), what);
     Note(text);
     Changed();
 }
@@ -111,7 +116,7 @@ void TakeCapture(const MenuInput& in) {
     if (screen.capture == CAPTURE_KEY && in.newKey) {
         const char* name = KeyName(in.newKey);
         screen.capture = CAPTURE_NONE;
-        Bound(input, BindKey(&Settings, input, in.newKey), name ? name : "that key");
+        Bound(input, BindKey(&Settings, input, in.newKey), name ? name : Text(TEXT_THAT_KEY));
     } else if (screen.capture == CAPTURE_PAD && in.newPadControl >= 0) {
         char name[24];
         PadControlName(in.newPadControl, name, sizeof name);
@@ -119,10 +124,10 @@ void TakeCapture(const MenuInput& in) {
         Bound(input, BindPad(&Settings, input, in.newPadControl), name);
     } else if (screen.capture == CAPTURE_PAD && (in.newKey || in.click)) {
         screen.capture = CAPTURE_NONE;
-        Note("Left as it was.");
+        Note(Text(TEXT_LEFT_AS_IT_WAS));
     } else if (++screen.capturePasses >= CAPTURE_PASSES) {
         screen.capture = CAPTURE_NONE;
-        Note("Nothing pressed: left as it was.");
+        Note(Text(TEXT_NOTHING_PRESSED));
     }
 }
 
@@ -131,8 +136,7 @@ void StartCapture(int column) {
     screen.capture = column == 0 ? CAPTURE_KEY : CAPTURE_PAD;
     screen.capturePasses = 0;
     char text[120];
-    snprintf(text, sizeof text, column == 0 ? "Press a key for %s." : "Press a pad button or direction for %s (a key: cancel).",
-             kInputLabels[screen.row]);
+    snprintf(text, sizeof text, Text(column == 0 ? TEXT_PRESS_KEY : TEXT_PRESS_PAD), Text(kInputLabels[screen.row]));
     Note(text);
 }
 
@@ -154,6 +158,12 @@ void Adjust(int step) {
     case ROW_PICTURE:
         Settings.wholePixels = !Settings.wholePixels;
         break;
+    case ROW_LANGUAGE:
+        // Two languages: either step goes to the other one, kept from now
+        // on; a --lang for this run gives way to the player's choice.
+        Settings.language = CurrentLanguage() == LANGUAGE_JA ? LANGUAGE_EN : LANGUAGE_JA;
+        SetLanguageForRun(LANGUAGE_AUTO);
+        break;
     default:
         return;
     }
@@ -172,7 +182,7 @@ int Choose(void) {
     } else if (screen.row == ROW_RESET) {
         DefaultSettings(&Settings);
         TakeSettingsAssists();
-        Note("Everything is back to its default.");
+        Note(Text(TEXT_ALL_DEFAULT));
         Changed();
     } else if (screen.row == ROW_BACK) {
         return 1;
@@ -278,7 +288,7 @@ void DrawAssistPart(void) {
         row.x = LABEL_X;
         row.y = AssistRowY(r);
         row.width = ASSIST_LABEL_WIDTH;
-        row.label = labels[r] >= 0 ? AssistText(labels[r]) : kOtherLabels[ROW_BACK - ROW_MUSIC];
+        row.label = labels[r] >= 0 ? AssistText(labels[r]) : Text(kOtherLabels[ROW_BACK - ROW_MUSIC]);
         row.valueX = ASSIST_VALUE_X;
     }
     snprintf(rows[ASSIST_ROW_SPEED].value, sizeof rows[0].value, "<  %d%%  >", AssistSpeedPercent(a));
@@ -294,8 +304,9 @@ void FillValue(int row, char* out, int size) {
     switch (row) {
     case ROW_MUSIC: snprintf(out, size, "<  %d%%  >", Settings.musicVolume); break;
     case ROW_EFFECTS: snprintf(out, size, "<  %d%%  >", Settings.effectsVolume); break;
-    case ROW_START: snprintf(out, size, "<  %s  >", kStartLabels[Settings.startMode]); break;
-    case ROW_PICTURE: snprintf(out, size, "<  %s  >", kPictureLabels[Settings.wholePixels ? 1 : 0]); break;
+    case ROW_START: snprintf(out, size, "<  %s  >", Text(kStartLabels[Settings.startMode])); break;
+    case ROW_PICTURE: snprintf(out, size, "<  %s  >", Text(kPictureLabels[Settings.wholePixels ? 1 : 0])); break;
+    case ROW_LANGUAGE: snprintf(out, size, "<  %s  >", Text(TEXT_LANGUAGE_NAME)); break;
     case ROW_ASSIST: DescribeAssists(AssistsChosen, out, size); break;
     default: out[0] = 0;
     }
@@ -304,9 +315,9 @@ void FillValue(int row, char* out, int size) {
 void DrawSettings(void) {
     FollowSave();
     if (screen.assistPart) return DrawAssistPart();
-    DrawMenuPanel(40, 20, 760, PANEL_BOTTOM, "SETTINGS");
-    DrawMenuNote(KEY_X, TOP - 24, "Keyboard");
-    DrawMenuNote(PAD_X, TOP - 24, "Pad");
+    DrawMenuPanel(40, 20, 760, PANEL_BOTTOM, Text(TEXT_SETTINGS));
+    DrawMenuNote(KEY_X, TOP - 24, Text(TEXT_KEYBOARD));
+    DrawMenuNote(PAD_X, TOP - 24, Text(TEXT_PAD));
     MenuRow rows[ROW_COUNT + 2 * INPUT_COUNT];  // a binding row is three: label, key, pad
     int count = 0;
     int selected = -1;
@@ -315,7 +326,13 @@ void DrawSettings(void) {
         row.x = LABEL_X;
         row.y = RowY(r);
         row.width = COLUMN_WIDTH;
-        row.label = r < ROW_MUSIC ? kInputLabels[r] : r == ROW_ASSIST ? AssistText(ASSIST_TEXT_PART) : kOtherLabels[r - ROW_MUSIC];
+const TextName kInputLabels[INPUT_COUNT] = {TEXT_INPUT_LEFT, TEXT_INPUT_RIGHT,   TEXT_INPUT_JUMP,  TEXT_INPUT_DASH,
+                                           TEXT_INPUT_FIRE, TEXT_INPUT_RESTART, TEXT_INPUT_RETRY, TEXT_INPUT_PAUSE};
+const TextName kStartLabels[] = {TEXT_START_ASK, TEXT_START_WINDOW, TEXT_START_FULL_SCREEN};
+const TextName kPictureLabels[] = {TEXT_PICTURE_FILL, TEXT_PICTURE_WHOLE};
+// The Assist row's label is the Assist part's own (ROW_ASSIST's place here is never read).
+const TextName kOtherLabels[] = {TEXT_ROW_MUSIC,    TEXT_ROW_EFFECTS, TEXT_ROW_START, TEXT_ROW_PICTURE,
+                                 TEXT_ROW_LANGUAGE, TEXT_ROW_LANGUAGE, TEXT_ROW_RESET, TEXT_ROW_BACK};
         row.valueX = KEY_X;
         FillValue(r, row.value, sizeof row.value);
         if (r == screen.row && (r >= ROW_MUSIC || screen.column == 0)) selected = count;
@@ -327,7 +344,7 @@ void DrawSettings(void) {
         key.x = KEY_X;
         key.y = RowY(r);
         const char* keyName = KeyName(Settings.bindings.keys[r]);
-        key.label = capturing && screen.capture == CAPTURE_KEY ? "..." : keyName ? keyName : "none";
+        key.label = capturing && screen.capture == CAPTURE_KEY ? "..." : keyName ? keyName : Text(TEXT_NONE);
         ++count;
         MenuRow& pad = rows[count] = MenuRow{};
         pad.x = PAD_X;
@@ -339,8 +356,7 @@ void DrawSettings(void) {
     }
     DrawMenuRows(rows, count, selected);
     DrawMenuNote(LABEL_X - 30, NOTE_Y,
-                 screen.note[0] ? screen.note
-                                : "Up/Down: choose  Enter: change  Left/Right: value  Esc: back");
+                 screen.note[0] ? screen.note : Text(TEXT_SETTINGS_HELP));
 }
 
 }  // namespace

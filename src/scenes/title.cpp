@@ -3,7 +3,10 @@
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "platform/platform.h"
+#include "profile/key_names.h"
+#include "profile/settings.h"
 #include "scenes/scenes.h"
 #include "world/stage_map.h"
 
@@ -12,7 +15,6 @@ namespace {
 struct MenuEntry {
     int x;
     int y;
-    char label[132];
 };
 
 const int MENU_ENTRIES = 4;
@@ -24,26 +26,45 @@ const int ARROW_BOTTOM = 445;
 const int ENTRY_TOP = 300;
 const int ENTRY_STEP = 50;
 
-const char* const menuLabels[MENU_ENTRIES] = {
-    "Easy mode（簡単）",
-    "Nomal mode（普通）",
-    "Hard mode（難しい）",
-    "Very Hard mode（神級）",
-};
+const TextName menuLabels[MENU_ENTRIES] = {TEXT_MENU_EASY, TEXT_MENU_NORMAL, TEXT_MENU_HARD, TEXT_MENU_VERY_HARD};
 
 struct FixedText {
-    const char* text;
+    TextName text;
     int x, y;
     int* font;
 };
 
 const FixedText fixedTexts[] = {
-    {"お知らせ：色々仕様変更しました。詳しくはHPにて。", 10, 10, &fontMedium},
-    {"Ver.1.8", 10, 40, &fontMedium},
-    {"↑↓キーで切り替え、スペースキーでモード決定", 30, 485, &fontSmall},
-    {"←→ボタンで左右に移動、Cキーでダッシュ", 30, 505, &fontSmall},
-    {"↑ボタンでジャンプ、Xキーで弾丸発射", 30, 525, &fontSmall},
+    {TEXT_TITLE_NEWS, 10, 10, &fontMedium},
+    {TEXT_TITLE_VERSION, 10, 40, &fontMedium},
+    {TEXT_HELP_MENU, 30, 485, &fontSmall},
+    {TEXT_HELP_MOVE, 30, 505, &fontSmall},
+    {TEXT_HELP_JUMP, 30, 525, &fontSmall},
 };
+
+const char* BoundKeyName(int input) {
+    const char* name = KeyName(Settings.bindings.keys[input]);
+    return name ? name : Text(TEXT_NONE);
+}
+
+// The help lines name the keys bound now; with the first bindings they
+// are the lines as they always read.
+const char* HelpLine(TextName line, char* out, int size) {
+    InputBindings first;
+    DefaultInputBindings(&first);
+    const int* keys = Settings.bindings.keys;
+    bool moved = keys[INPUT_LEFT] != first.keys[INPUT_LEFT] || keys[INPUT_RIGHT] != first.keys[INPUT_RIGHT] ||
+                 keys[INPUT_DASH] != first.keys[INPUT_DASH];
+    bool jumped = keys[INPUT_JUMP] != first.keys[INPUT_JUMP] || keys[INPUT_FIRE] != first.keys[INPUT_FIRE];
+    if (line == TEXT_HELP_MOVE && moved)
+        snprintf(out, size, Text(TEXT_HELP_MOVE_BOUND), BoundKeyName(INPUT_LEFT), BoundKeyName(INPUT_RIGHT),
+                 BoundKeyName(INPUT_DASH));
+    else if (line == TEXT_HELP_JUMP && jumped)
+        snprintf(out, size, Text(TEXT_HELP_JUMP_BOUND), BoundKeyName(INPUT_JUMP), BoundKeyName(INPUT_FIRE));
+    else
+        return Text(line);
+    return out;
+}
 
 bool Pressed(int scanCode) { return GameState.keyHoldCount[scanCode] == 1; }
 
@@ -59,11 +80,12 @@ void DrawTitle(const MenuEntry* entries, int arrowY) {
     for (int i = 0; i < MENU_ENTRIES; ++i) {
         SetDefaultFontSize(MENU_AND_HUD_FONT_SIZE);
         DrawFormattedText(entries[i].x, entries[i].y, MakeColor(255, 255, 255), "%s",
-                          entries[i].label);
+                          Text(menuLabels[i]));
     }
     DrawImage(ARROW_X, arrowY, Assets.arrowImage, 1);
+    char line[160];
     for (const FixedText& t : fixedTexts)
-        DrawTextWithFont(t.x, t.y, t.text, MakeColor(255, 255, 255), *t.font, 0, 0);
+        DrawTextWithFont(t.x, t.y, HelpLine(t.text, line, sizeof line), MakeColor(255, 255, 255), *t.font, 0, 0);
 }
 
 void StartGame(void) {
@@ -95,7 +117,6 @@ void RunTitleScene(void) {
     for (int i = 0; i < MENU_ENTRIES; ++i) {
         entries[i].x = i == 0 ? SELECTED_X : ENTRY_X;
         entries[i].y = ENTRY_TOP + ENTRY_STEP * i;
-        snprintf(entries[i].label, sizeof entries[i].label, "%s", menuLabels[i]);
     }
     int cursor = 0;
     int arrowY = ARROW_TOP;

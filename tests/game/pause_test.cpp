@@ -8,6 +8,7 @@
 #include "app/game_main.h"
 #include "core/assets.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "core/play_field.h"
 #include "fixture_media.h"
 #include "harness.h"
@@ -40,7 +41,7 @@ struct Driver {
     long long pauseTicks = 0;  // when set, P alone: down, up, down again after this many
 
     // What the menu showed: frames with the kept picture first, its
-    // brightness, and whether "Resume" was written on them.
+    // brightness, and whether Resume was written on them.
     int keptFrames = 0;
     unsigned keptBrightness = 0;
     bool resumeShown = false;
@@ -53,7 +54,7 @@ struct Driver {
         if (!FakeMouseCursorShown()) ++pointerHiddenFrames;
         keptBrightness = FakePresentedDraw(0)->color;
         for (int i = 0; i < FakePresentedDrawCount(); ++i)
-            if (strcmp(FakePresentedDraw(i)->text, "Resume") == 0) resumeShown = true;
+            if (strcmp(FakePresentedDraw(i)->text, Text(TEXT_PAUSE_RESUME)) == 0) resumeShown = true;
     }
 
     long long requestPauseAt = -1;  // as a page hidden at this presentation

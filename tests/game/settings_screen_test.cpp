@@ -12,6 +12,7 @@
 #include "app/game_main.h"
 #include "core/assets.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "fixture_media.h"
 #include "harness.h"
 #include "platform/platform.h"
@@ -56,7 +57,7 @@ struct Script {
 
 Step Key(int k) { return Step{{k}, 0, -1, -1, 0}; }
 Step Pad(int bits) { return Step{{}, bits, -1, -1, 0}; }
-// The settings rows are 30 px apart from y 120; keys at x 330, pads at 520.
+// The settings rows are 30 px apart from y 100; keys at x 330, pads at 520.
 Step Click(int row, int column, int buttons = 1) {
     return Step{{}, 0, column == 0 ? 340 : 530, 125 + 30 * row, buttons};
 }
@@ -139,6 +140,22 @@ TEST_F(SettingsScreen, StartPictureAndResetToDefaults) {
     DefaultSettings(&defaults);
     EXPECT_EQ(memcmp(&Settings, &defaults, sizeof defaults), 0);
     EXPECT_NE(Saved().find("start = ask\n"), std::string::npos) << Saved();
+}
+
+// The Language row, below Picture: the other language at once, on this
+// very screen, kept in the file and read back at the next start.
+TEST_F(SettingsScreen, TheLanguageRowChangesAtOnceAndIsKept) {
+    ASSERT_EQ(CurrentLanguage(), LANGUAGE_JA);
+    Visit(Join({Downs(INPUT_COUNT + 4), {Key(KEY_RIGHT)}}));
+    EXPECT_EQ(CurrentLanguage(), LANGUAGE_EN);
+    EXPECT_NE(Saved().find("language = en\n"), std::string::npos) << Saved();
+    LoadSettings();
+    EXPECT_EQ(CurrentLanguage(), LANGUAGE_EN) << "after a restart";
+    Visit(Join({Downs(INPUT_COUNT + 4), {Key(KEY_LEFT)}}));
+    EXPECT_EQ(CurrentLanguage(), LANGUAGE_JA);
+    EXPECT_NE(Saved().find("language = ja\n"), std::string::npos) << Saved();
+    Settings.language = LANGUAGE_AUTO;
+    ApplySettings();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/game_main.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/texts.h"
 #include "core/play_field.h"
 #include "core/truncate.h"
 #include "fixture_media.h"
@@ -32,6 +33,28 @@ const int PAD_B = PAD_BUTTON1 << 1;
 const int PAD_START = PAD_BUTTON1 << 6;
 
 // What the last presented frame says.
+// A text of the tables up to its first blank: what a screen shows of it
+// whatever fills the blank.
+std::string Lead(TextName name) {
+    std::string t = Text(name);
+    return t.substr(0, t.find('%'));
+}
+
+std::string StageLabel(int n) {
+    char label[32];
+    snprintf(label, sizeof label, Text(TEXT_STAGE_N), n);
+    return label;
+}
+
+bool Shows(const char* text);
+// A headline: drawn whole, not as part of a line that names the screen.
+bool ShowsHeadline(TextName name) {
+    for (int i = 0; i < FakePresentedDrawCount(); ++i)
+        if (strcmp(FakePresentedDraw(i)->text, Text(name)) == 0) return true;
+    return false;
+}
+bool Shows(const std::string& text) { return Shows(text.c_str()); }
+
 bool Shows(const char* text) {
     for (int i = 0; i < FakePresentedDrawCount(); ++i)
         if (strstr(FakePresentedDraw(i)->text, text)) return true;
@@ -68,19 +91,19 @@ struct Hands {
         tick = t;
         FakeReleaseAllKeys();
         FakeSetPadButtons(0);
-        if (Shows("RECORDS")) {
+        if (ShowsHeadline(TEXT_RECORDS)) {
             NoteRecordsRow();
             if (leaveRecords) Press(KEY_ESCAPE, PAD_B);
             else Press(KEY_ENTER, PAD_A);
             return;
         }
-        if (Shows("NEW RECORD!")) newRecordSeen = true;
-        if (Shows("Your best:")) yourBestSeen = true;
+        if (Shows(Lead(TEXT_NEW_RECORD))) newRecordSeen = true;
+        if (Shows(Lead(TEXT_YOUR_BEST))) yourBestSeen = true;
         if (Shows("Nomal mode")) {  // the title
             if (!leaveRecords) Press(KEY_R, PAD_START);
             return;
         }
-        if (GameState.scene == SCENE_PLAY && Shows("Time attack :")) {
+        if (GameState.scene == SCENE_PLAY && Shows(Lead(TEXT_HUD_ATTACK))) {
             int pass = AttemptPasses();
             // Held over the two presentations around one pass's reads.
             if (pass == escapeAtPass && escapeHeld < 2) {
@@ -99,7 +122,7 @@ struct Hands {
     void NoteRecordsRow() {
         const FakeDraw* label = nullptr;
         for (int i = 0; i < FakePresentedDrawCount() && !label; ++i)
-            if (strcmp(FakePresentedDraw(i)->text, "Stage 1") == 0) label = FakePresentedDraw(i);
+            if (StageLabel(1) == FakePresentedDraw(i)->text) label = FakePresentedDraw(i);
         if (!label) return;
         for (int i = 0; i < FakePresentedDrawCount(); ++i) {
             const FakeDraw* d = FakePresentedDraw(i);
@@ -273,7 +296,7 @@ TEST_F(TimeAttackPlay, AnOrdinaryGameDrawsNothingNewAndItsClearsCount) {
         ASSERT_EQ(GameFramePass(), 0);
         for (int d = 0; d < FakePresentedDrawCount(); ++d) {
             ASSERT_NE(FakePresentedDraw(d)->op, FAKE_IMAGE_TRANSLUCENT);
-            ASSERT_EQ(strstr(FakePresentedDraw(d)->text, "Time attack"), nullptr);
+            ASSERT_EQ(strstr(FakePresentedDraw(d)->text, Lead(TEXT_HUD_ATTACK).c_str()), nullptr);
         }
     }
     ClearKeyScript();
@@ -359,9 +382,9 @@ TEST(RecordsScreen, ShowsEachStagesMachineTimeFromItsRun) {
         static void Hook(long long tick, void* self) {
             Look* l = static_cast<Look*>(self);
             FakeReleaseAllKeys();
-            if (Shows("RECORDS")) {
+            if (ShowsHeadline(TEXT_RECORDS)) {
                 for (int n = 1; n <= STAGE_COUNT; ++n) {
-                    std::string label = "Stage " + std::to_string(n);
+                    std::string label = StageLabel(n);
                     const FakeDraw* at = nullptr;
                     for (int i = 0; i < FakePresentedDrawCount() && !at; ++i)
                         if (label == FakePresentedDraw(i)->text) at = FakePresentedDraw(i);
@@ -405,7 +428,7 @@ struct Watcher {
         tick = t;
         FakeReleaseAllKeys();
         FakeSetMouse(-1, -1, 0);
-        bool records = Shows("RECORDS"), pause = Shows("PAUSE");
+        bool records = ShowsHeadline(TEXT_RECORDS), pause = ShowsHeadline(TEXT_PAUSE);
         if (phase == 0 && GameState.scene == SCENE_PLAY && AttemptPasses() >= pauseAtPass) {
             FakeSetKey(0x19, 1);  // P, held over the pass that reads it
             if (pause) phase = 1;

@@ -113,7 +113,7 @@ TEST_F(SdlTest, PromptWithoutADisplayCountsAsNo) {
     const char* display = getenv("DISPLAY");
     std::string saved = display ? display : "";
     unsetenv("DISPLAY");
-    EXPECT_EQ(AskYesNo("起動オプション", "ウィンドウモードで起動しますか？"), 0);
-    ShowNotice("終了方法", "Alt + F4で終了できます。");  // must simply return
+    EXPECT_EQ(AskYesNo("起動オプション", "ウィンドウモードで起動しますか？", "はい", "いいえ"), 0);
+    ShowNotice("終了方法", "Alt + F4で終了できます。", "OK");  // must simply return
     if (display) setenv("DISPLAY", saved.c_str(), 1);
 }

@@ -47,20 +47,30 @@ export async function serve({ alter, headers } = {}) {
 
 // A 1700 x 1300 screen unless told: full screen holds the picture twice
 // over, with bars.
-export async function launch({ screen = '1700x1300' } = {}) {
-  return puppeteer.launch({
+// A Japanese browser unless asked otherwise: the page speaks the game's
+// first language there, as the desktop game does in a C locale.
+export async function launch({ screen = '1700x1300', lang = 'ja' } = {}) {
+  const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--window-size=1280,1024',
-      `--screen-info={${screen}}`,
+      `--screen-info={${screen}}`, `--lang=${lang}`,
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
     defaultViewport: null,  // the window's own size, so full screen takes the screen
   });
+  // Headless Chromium reports en-US whatever --lang says: each page is told.
+  browser.tovakLang = lang;
+  return browser;
 }
 
 // A new page with every console error and page error recorded.
 export async function openPage(browser, url) {
   const page = await browser.newPage();
+  const lang = browser.tovakLang || 'ja';
+  await page.evaluateOnNewDocument((tag) => {
+    Object.defineProperty(navigator, 'language', { get: () => tag });
+    Object.defineProperty(navigator, 'languages', { get: () => [tag] });
+  }, lang);
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));

@@ -43,6 +43,7 @@ struct FakeWorld {
     char keys[256];
     int padButtons;
     int promptAnswerYes;
+    char systemLanguage[32];  // "" unless a test sets one: the tables do not follow the machine
     int promptCount;
     char promptCaptions[4][64];
     int windowed;
@@ -154,6 +155,10 @@ long long FakeTicks(void) { return fake.ticks; }
 void FakeSetTicks(long long ticks) { fake.ticks = ticks; }
 void FakeSetClockStartMillis(int ms) { fake.clockStartMs = ms; }
 void FakeSetPromptAnswer(int yes) { fake.promptAnswerYes = yes; }
+void FakeSetSystemLanguage(const char* tag) {
+    snprintf(fake.systemLanguage, sizeof fake.systemLanguage, "%s", tag ? tag : "");
+}
+const char* SystemLanguage(void) { return fake.systemLanguage; }
 int FakePromptCount(void) { return fake.promptCount; }
 const char* FakePromptCaption(int i) {
     return i >= 0 && i < fake.promptCount && i < 4 ? fake.promptCaptions[i] : "";
@@ -208,11 +213,11 @@ static void RecordPrompt(const char* caption) {
     ++fake.promptCount;
 }
 
-int AskYesNo(const char* caption, const char*) {
+int AskYesNo(const char* caption, const char*, const char*, const char*) {
     RecordPrompt(caption);
     return fake.promptAnswerYes ? 1 : 0;
 }
-void ShowNotice(const char* caption, const char*) { RecordPrompt(caption); }
+void ShowNotice(const char* caption, const char*, const char*) { RecordPrompt(caption); }
 
 int StartLibrary(void) { return 0; }
 void EndLibrary(void) { CloseAllTextFiles(); }

@@ -54,6 +54,7 @@ void FakeSetTicks(long long ticks);       // moves the virtual clock (state rest
 void FakeSetClockStartMillis(int ms);     // NowMillis at tick 0
 
 void FakeSetPromptAnswer(int yes);
+void FakeSetSystemLanguage(const char* tag);  // what SystemLanguage answers ("" after FakeReset)
 int FakePromptCount(void);                // boxes shown
 const char* FakePromptCaption(int i);
 int FakeWindowedMode(void);

@@ -57,6 +57,10 @@ int SdlAskInOwnWindow(const char* caption, const char* text, const SdlPromptButt
 // Where button `index` of `count` sits in the prompt window.
 SDL_Rect SdlPromptButtonRect(int index, int count);
 
+// sdl_box_fonts.cpp: whether the system's box can draw every one of these
+// texts (on X11 it cannot outside a UTF-8 locale or without core fonts).
+bool SdlSystemBoxCanDraw(const char* const* texts, int count);
+
 // sdl_window_icon.cpp: set once, when the window is made.
 void SdlSetWindowIcon(SDL_Window* window);
 

@@ -270,12 +270,21 @@ int ShowBox(const SDL_MessageBoxData& data, const SdlPromptButton* buttons, int 
     // on some drivers.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (InvisibleDriverByAccident()) return -1;  // no display: nowhere to ask
+    const char* words[2 + 4] = {data.title, data.message};
+    int wordCount = 2;
+    for (int i = 0; i < data.numbuttons && wordCount < 6; ++i) words[wordCount++] = data.buttons[i].text;
     int id = -1;
-    if (SDL_ShowMessageBox(&data, &id) == 0) return id;
+    bool legible = SdlSystemBoxCanDraw(words, wordCount);
+    if (legible && SDL_ShowMessageBox(&data, &id) == 0) return id;
     if (InvisibleDriver()) return -1;  // a window there could never be answered
-    if (!toldWhyOwnPrompt++)
-        fprintf(stderr, "tovak-action: the system's message box cannot be shown (%s); asking in the game's own window\n",
-                SDL_GetError());
+    if (!toldWhyOwnPrompt++) {
+        if (legible)
+            fprintf(stderr, "tovak-action: the system's message box cannot be shown (%s); asking in the game's own window\n",
+                    SDL_GetError());
+        else
+            fprintf(stderr, "tovak-action: the system's message box cannot draw these words in this locale (not UTF-8, "
+                            "or no core font for them); asking in the game's own window\n");
+    }
     return SdlAskInOwnWindow(data.title, data.message, buttons, data.numbuttons, escapeId);
 }
 
@@ -296,10 +305,10 @@ void SetWindowedMode(int windowed) { settings.windowed = windowed ? 1 : 0; }
 // is the clock's business, not the display's.
 void SetScreenMode(int, int, int, int) {}
 
-int AskYesNo(const char* caption, const char* text) {
+int AskYesNo(const char* caption, const char* text, const char* yes, const char* no) {
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no},
     };
     SDL_MessageBoxData data = {};
     data.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
@@ -307,13 +316,13 @@ int AskYesNo(const char* caption, const char* text) {
     data.message = text;
     data.numbuttons = 2;
     data.buttons = buttons;
-    const SdlPromptButton own[] = {{"はい", 1}, {"いいえ", 0}};
+    const SdlPromptButton own[] = {{yes, 1}, {no, 0}};
     return ShowBox(data, own, 0) == 1 ? 1 : 0;
 }
 
-void ShowNotice(const char* caption, const char* text) {
+void ShowNotice(const char* caption, const char* text, const char* ok) {
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, ok},
     };
     SDL_MessageBoxData data = {};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
@@ -321,7 +330,7 @@ void ShowNotice(const char* caption, const char* text) {
     data.message = text;
     data.numbuttons = 1;
     data.buttons = buttons;
-    const SdlPromptButton own[] = {{"OK", 0}};
+    const SdlPromptButton own[] = {{ok, 0}};
     ShowBox(data, own, 0);
 }
 

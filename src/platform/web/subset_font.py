@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Cuts a font down to the characters the game can draw, as WOFF.
+"""Cuts a font down to the characters the game can draw, as WOFF2.
 
 Usage: subset_font.py FONT OUT SOURCE...
 
@@ -25,9 +25,10 @@ def main(argv):
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
-    # WOFF: the same face zlib-compressed, which every browser reads; it is
-    # on the way to the title.
-    options.flavor = "woff"
+    # WOFF2: the same face Brotli-compressed, which every browser of the
+    # page's age reads; it is on the way to the title, and the texts of two
+    # languages make it bigger.
+    options.flavor = "woff2"
     try:
         loaded = subset.load_font(font, options)
     except OSError as e:
@@ -35,6 +36,12 @@ def main(argv):
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(loaded)
+    # A character of the texts that the face lacks would show as a box in
+    # the page: the build stops instead, naming it.
+    covered = set(chr(c) for c in loaded.getBestCmap())
+    missing = sorted(c for c in chars if c not in covered and not c.isspace() and c.isprintable())
+    if missing:
+        sys.exit("subset_font.py: %s has no glyph for %s" % (font, " ".join("%s (U+%04X)" % (c, ord(c)) for c in missing)))
     subset.save_font(loaded, out, options)
 
 

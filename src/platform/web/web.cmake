@@ -89,12 +89,12 @@ target_link_options(tovak-action-web PRIVATE
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS
   src/app/*.cpp src/core/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html)
 add_custom_command(
-  OUTPUT "${TOVAK_WEB_OUT}/tovak-gothic.woff" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
-  COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/subset_font.py" "${TOVAK_WEB_FONT}" "${TOVAK_WEB_OUT}/tovak-gothic.woff" ${FONT_TEXT_SOURCES}
+  OUTPUT "${TOVAK_WEB_OUT}/tovak-gothic.woff2" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
+  COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/subset_font.py" "${TOVAK_WEB_FONT}" "${TOVAK_WEB_OUT}/tovak-gothic.woff2" ${FONT_TEXT_SOURCES}
   COMMAND ${CMAKE_COMMAND} -E copy "${TOVAK_WEB_FONT_LICENCE}" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
   DEPENDS ${FONT_TEXT_SOURCES} "${WEB_DIR}/subset_font.py"
   COMMENT "Cutting the page's font to the characters the game draws")
-add_custom_target(tovak-web-font ALL DEPENDS "${TOVAK_WEB_OUT}/tovak-gothic.woff")
+add_custom_target(tovak-web-font ALL DEPENDS "${TOVAK_WEB_OUT}/tovak-gothic.woff2")
 add_dependencies(tovak-action-web tovak-web-font)
 
 # The code gzipped beside it: a plain static server sends files as they

@@ -733,9 +733,10 @@ Module.page = (function () {
 
   // ---- start-up dialogs ----
 
-  // Resolves 1 for はい, 0 for いいえ (or for OK on a notice). Return or the
-  // pad's first button answers はい, Escape or its second いいえ.
-  function ask(caption, text, yesNo) {
+  // Resolves 1 for yes, 0 for no (or for OK on a notice), the buttons'
+  // words given by the game. Return or the pad's first button answers yes,
+  // Escape or its second no.
+  function ask(caption, text, yesNo, yesLabel, noLabel) {
     startPictureDecodes();
     setTimeout(() => { if (!audio) audio = makeAudio(); }, 0);
     if (!stats.askedAt) stats.askedAt = performance.now();
@@ -750,7 +751,7 @@ Module.page = (function () {
       message.textContent = text;
       const buttons = document.createElement('div');
       buttons.className = 'buttons';
-      const labels = yesNo ? [['はい', 1], ['いいえ', 0]] : [['OK', 0]];
+      const labels = yesNo ? [[yesLabel || 'はい', 1], [noLabel || 'いいえ', 0]] : [[yesLabel || 'OK', 0]];
       let finished = false;
       const finish = (answer) => {
         if (finished) return;
@@ -864,7 +865,7 @@ Module.printErr = (text) => {
 Module.canvas = document.getElementById('screen');
 // The packed face must be ready before the first line of text is drawn;
 // it loads beside the game's data, not after it.
-Module.fontLoad = new FontFace('TovakGothic', 'url(tovak-gothic.woff)').load();
+Module.fontLoad = new FontFace('TovakGothic', 'url(tovak-gothic.woff2)').load();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   addRunDependency('tovak-font');
@@ -872,7 +873,7 @@ Module.preRun.push(() => {
     document.fonts.add(f);
     removeRunDependency('tovak-font');
   }, () => {
-    Module.printErr('tovak-action: tovak-gothic.woff: the page cannot load its font');
+    Module.printErr('tovak-action: tovak-gothic.woff2: the page cannot load its font');
   });
 });
 

@@ -19,13 +19,18 @@ Settings settings = {1, 1};
 int started;
 
 // Resolves when the player answers: 1 for はい, 0 otherwise.
-EM_ASYNC_JS(int, JsAsk, (const char* caption, const char* text, int yesNo), {
-    return await Module.page.ask(UTF8ToString(caption), UTF8ToString(text), yesNo);
+EM_ASYNC_JS(int, JsAsk, (const char* caption, const char* text, const char* first, const char* second, int yesNo), {
+    return await Module.page.ask(UTF8ToString(caption), UTF8ToString(text), yesNo, UTF8ToString(first),
+                                 UTF8ToString(second));
 });
 
 EM_JS(int, JsStart, (int windowed), { return Module.page.start(windowed); });
 
-EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, JsSetTitle, (const char* title), {
+    document.title = UTF8ToString(title);
+    // The words around the canvas follow once the settings are stored.
+    if (window.tovakPageLanguage) setTimeout(window.tovakPageLanguage, 0);
+});
 
 // Waits for the next 1/60 s slot, paced from the display's frames.
 EM_ASYNC_JS(int, JsFlip, (int speed), { return await Module.page.flip(speed); });
@@ -37,6 +42,11 @@ EM_JS(int, JsNow, (void), { return Module.page.now(); });
 EM_JS(void, JsSetScaling, (int wholePixelsOnly), { Module.page.setScaling(wholePixelsOnly); });
 
 EM_JS(void, JsStageEnded, (const char* why), { Module.page.stageEnded(UTF8ToString(why)); });
+
+EM_JS(void, JsSystemLanguage, (char* out, int size), {
+    const tag = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    stringToUTF8(tag, out, size);
+});
 
 EM_JS(int, JsReadMouse, (int* x, int* y), { return Module.page.readMouse(x, y); });
 
@@ -52,6 +62,12 @@ EM_JS(int, JsTakePauseRequest, (void), { return Module.page.takePauseRequest(); 
 
 void SetRunWhenInactive(int on) { settings.runWhenInactive = on ? 1 : 0; }
 
+const char* SystemLanguage(void) {
+    static char tag[64];  // asked once: the browser's answer does not change under a page
+    if (!tag[0]) JsSystemLanguage(tag, sizeof tag);
+    return tag;
+}
+
 void SetWindowTitle(const char* title) { JsSetTitle(title ? title : ""); }
 
 void SetWindowedMode(int windowed) { settings.windowed = windowed ? 1 : 0; }
@@ -59,9 +75,11 @@ void SetWindowedMode(int windowed) { settings.windowed = windowed ? 1 : 0; }
 // The canvas is always 800 x 600; the refresh rate is the clock's business.
 void SetScreenMode(int, int, int, int) {}
 
-int AskYesNo(const char* caption, const char* text) { return JsAsk(caption, text, 1) == 1 ? 1 : 0; }
+int AskYesNo(const char* caption, const char* text, const char* yes, const char* no) {
+    return JsAsk(caption, text, yes, no, 1) == 1 ? 1 : 0;
+}
 
-void ShowNotice(const char* caption, const char* text) { JsAsk(caption, text, 0); }
+void ShowNotice(const char* caption, const char* text, const char* ok) { JsAsk(caption, text, ok, "", 0); }
 
 int StartLibrary(void) {
     if (started) return 0;
