@@ -28,7 +28,7 @@ struct SettingsFileState {
     int assistsOverridden;
     AssistRecord assistsOverride;
 };
-SettingsFileState fileState = {0, 0, {}, {}, LANGUAGE_AUTO};
+SettingsFileState fileState = {0, 0, {}, {}, LANGUAGE_AUTO, 0, {}};
 
 const char* const kInputNames[INPUT_COUNT] = {"left", "right", "jump", "dash", "fire", "restart", "retry", "pause"};
 const char* const kStartNames[] = {"ask", "window", "fullscreen"};
@@ -263,18 +263,17 @@ int FormatSettings(const SettingsRecord& s, char* out, int size) {
                       "start = %s\n"
                       "\n# The picture: fill (the largest that fits) or whole-pixels.\n"
                       "picture = %s\n"
+                      "\n# The language: auto (the system's locale), ja or en.\n"
+                      "language = %s\n"
                       "\n# Assists: game speed 50 to 100 (percent, in tens); no misses from enemies\n"
                       "# and shots, and no time limit: on or off. Assisted play keeps records apart.\n"
                       "assist.speed = %d\n"
                       "assist.no-enemy-miss = %s\n"
                       "assist.no-time-limit = %s\n",
                       s.musicVolume, s.effectsVolume, kStartNames[s.startMode], kPictureNames[s.wholePixels ? 1 : 0],
+                      s.language >= 0 && s.language < LANGUAGE_COUNT ? kLanguageNames[s.language] : "auto",
                       AssistSpeedPercent(s.assists), kOnOffNames[s.assists.noEnemyMiss ? 1 : 0],
                       kOnOffNames[s.assists.noTimeLimit ? 1 : 0]);
-                      "\n# The language: auto (the system's locale), ja or en.\n"
-                      "language = %s\n",
-                      s.musicVolume, s.effectsVolume, kStartNames[s.startMode], kPictureNames[s.wholePixels ? 1 : 0],
-                      s.language >= 0 && s.language < LANGUAGE_COUNT ? kLanguageNames[s.language] : "auto");
     return n >= 0 && n < size ? n : -1;
 }
 
