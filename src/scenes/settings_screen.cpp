@@ -326,13 +326,8 @@ void DrawSettings(void) {
         row.x = LABEL_X;
         row.y = RowY(r);
         row.width = COLUMN_WIDTH;
-const TextName kInputLabels[INPUT_COUNT] = {TEXT_INPUT_LEFT, TEXT_INPUT_RIGHT,   TEXT_INPUT_JUMP,  TEXT_INPUT_DASH,
-                                           TEXT_INPUT_FIRE, TEXT_INPUT_RESTART, TEXT_INPUT_RETRY, TEXT_INPUT_PAUSE};
-const TextName kStartLabels[] = {TEXT_START_ASK, TEXT_START_WINDOW, TEXT_START_FULL_SCREEN};
-const TextName kPictureLabels[] = {TEXT_PICTURE_FILL, TEXT_PICTURE_WHOLE};
-// The Assist row's label is the Assist part's own (ROW_ASSIST's place here is never read).
-const TextName kOtherLabels[] = {TEXT_ROW_MUSIC,    TEXT_ROW_EFFECTS, TEXT_ROW_START, TEXT_ROW_PICTURE,
-                                 TEXT_ROW_LANGUAGE, TEXT_ROW_LANGUAGE, TEXT_ROW_RESET, TEXT_ROW_BACK};
+        row.label = r == ROW_ASSIST ? AssistText(ASSIST_TEXT_PART)
+                                    : Text(r < ROW_MUSIC ? kInputLabels[r] : kOtherLabels[r - ROW_MUSIC]);
         row.valueX = KEY_X;
         FillValue(r, row.value, sizeof row.value);
         if (r == screen.row && (r >= ROW_MUSIC || screen.column == 0)) selected = count;
