@@ -197,13 +197,18 @@ TEST_F(SettingsScreen, AWaitCancelledOrRunOutLeavesTheBindingAsItWas) {
     EXPECT_EQ(Settings.bindings.pad[INPUT_FIRE], 1);
     EXPECT_EQ(Settings.bindings.keys[INPUT_FIRE], KEY_X);
     EXPECT_TRUE(NoteSeen("Left as it was.")) << Notes();
-    // The key's cell: nothing pressed for ten seconds.
+    // The key's cell: nothing pressed for over five seconds.
     script.notes.clear();
     Visit(Join({Downs(INPUT_JUMP), {Key(KEY_ENTER)}, std::vector<Step>(160, Step{{}, 0, -1, -1, 0})}));
     EXPECT_EQ(Settings.bindings.keys[INPUT_JUMP], KEY_UP);
     EXPECT_TRUE(NoteSeen("Press a key for Jump.")) << Notes();
     EXPECT_TRUE(NoteSeen("Nothing pressed: left as it was.")) << Notes();
     EXPECT_EQ(Saved(), "") << "nothing changed, nothing written";
+    // Four and two-thirds seconds are still within the wait (five).
+    script.notes.clear();
+    Visit(Join({Downs(INPUT_JUMP), {Key(KEY_ENTER)}, std::vector<Step>(70, Step{{}, 0, -1, -1, 0}), {Key(KEY_J)}}));
+    EXPECT_EQ(Settings.bindings.keys[INPUT_JUMP], KEY_J);
+    EXPECT_TRUE(NoteSeen("Jump is now J.")) << Notes();
 }
 
 TEST_F(SettingsScreen, AChangeThatCannotBeSavedSaysSoAndStillTakesEffect) {
