@@ -95,9 +95,11 @@ expect_stage_after_space() {
 FIELD_AREA=230x540+0+60
 DIM_MAX_RATIO=0.7
 UNDIM_MIN_RATIO=0.9
-# Scrolling moves every column of tiles, more than a walking sprite
-# changes; the tiles lie under the HUD's band.
+# Scrolling moves every column of tiles, more than a walking sprite could
+# change on its own (about 1%); a restarted stage differs from its first
+# frame only by the player's pose. The tiles lie under the HUD's band.
 SCROLL_MIN_PCT=4
+RESTART_MAX_PCT=2
 HUD_BAND=60
 # "Time : 200" at (20, 7) of the picture, in the HUD font.
 TIME_AREA=150x22+16+4
@@ -127,7 +129,7 @@ scrolled_since() {
 back_at() {
     shot back
     PCT=$(diff_pct "$(tiles "$LAST_SHOT")" "$(tiles "$1")") || exit 1
-    lt "$PCT" "$SCROLL_MIN_PCT"
+    lt "$PCT" "$RESTART_MAX_PCT"
 }
 
 time_pct() { diff_pct "$(area "$1" "$TIME_AREA")" "$(area "$2" "$TIME_AREA")"; }
