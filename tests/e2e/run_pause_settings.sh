@@ -24,7 +24,7 @@ PAUSE_SECONDS=5.5
 # Tries at a pause whose moments in play around it (from the time's tick
 # to the menu seen, from Enter to play seen) are known to add up to less
 # than a second, the most a loaded machine is given.
-PAUSE_TRIES=10
+PAUSE_TRIES=20
 # Settings screen: the panel's colour left of its rows, and the note line
 # at its foot that answers each step.
 PANEL_AREA=30x420+44+90

@@ -47,7 +47,32 @@ pad_has() {
         END { exit !found }'
 }
 
-restart_recorded() { grep -qx 'outcome: restart' "$SAVED" 2>/dev/null; }
+# The attempt, given up with Escape, kept: a restart of more than a moment.
+restart_recorded() {
+    awk '/^passes:/ { p = $2 } /^outcome: restart$/ { r = 1 } END { exit !(r && p >= 30) }' "$SAVED" 2>/dev/null
+}
+
+# From the stage's start: Right, Up and X held together until the view
+# has scrolled (each read by many passes, whatever the game's pace), a
+# pause of two seconds, Right until the time has ticked, then Escape.
+attempt_to_escape() {
+    xdotool keydown Right keydown Up keydown x
+    poll 20 scrolled_since "$1" || { xdotool keyup x keyup Up keyup Right; die "the view did not scroll while Right was held: ${PCT:-?}% of the tiles changed"; }
+    xdotool keyup x keyup Up keyup Right
+    shot before-pause
+    play_brightness "$LAST_SHOT"
+    xdotool key p
+    poll 10 paused || die "P did not pause: the field at ${RATIO:-?} of its brightness in play"
+    sleep 2  # the pause's length, not a wait for the game
+    xdotool key p
+    poll 10 resumed || die "P again did not resume: the field at ${RATIO:-?} of its brightness in play"
+    note "paused for 2 s and resumed"
+    local resumed_at=$LAST_SHOT
+    hold_until Right 20 time_ticked_since "$resumed_at" ||
+        die "the time did not run on while Right was held after the pause: ${PCT:-?}% of its area changed"
+    xdotool key Escape
+    poll 10 restart_recorded
+}
 
 desktop_to_sim() {
     SAVED=$WORK/xdg-data/tovak-action/last-run.txt
@@ -57,25 +82,17 @@ desktop_to_sim() {
     expect_stage_after_space
     local start=$LAST_SHOT
     echo "$PX $PY" >"$WORK/desktop.origin"
-    # Right, Up and X held together until the view has scrolled: each is
-    # read by many passes, whatever the game's pace.
     focus "$WIN"
-    xdotool keydown Right keydown Up keydown x
-    poll 20 scrolled_since "$start" || { xdotool keyup x keyup Up keyup Right; die "the view did not scroll while Right was held: ${PCT:-?}% of the tiles changed"; }
-    xdotool keyup x keyup Up keyup Right
-    shot before-pause
-    local before=$LAST_SHOT
-    play_brightness "$before"
-    xdotool key p
-    poll 5 paused || die "P did not pause: the field at ${RATIO:-?} of its brightness in play"
-    sleep 2  # the pause's length, not a wait for the game
-    xdotool key p
-    poll 5 resumed || die "P again did not resume: the field at ${RATIO:-?} of its brightness in play"
-    note "paused for 2 s and resumed"
-    hold_until Right 20 scrolled_since "$before" ||
-        die "the view did not scroll on while Right was held after the pause: ${PCT:-?}% of the tiles changed"
-    xdotool key Escape
-    poll 10 restart_recorded || die "no run with 'outcome: restart' in $SAVED after Escape in play"
+    # Escape held over two passes (its tap slowed by a loaded machine)
+    # restarts twice, and the second attempt, one pass long, is kept: the
+    # attempt is played again then.
+    local try
+    for try in 1 2 3; do
+        attempt_to_escape "$start" && break
+        [ "$try" -lt 3 ] || die "no run of the attempt with 'outcome: restart' in $SAVED after Escape in play: $(grep -E '^(passes|outcome):' "$SAVED" 2>/dev/null | tr '\n' ' ')"
+        note "Escape restarted more than once: the attempt again"
+        poll 10 back_at "$start" || die "Escape did not bring the view back to the stage's start"
+    done
     cp "$SAVED" "$WORK/desktop.run"
     # The restarted attempt has played when its time has ticked: its
     # first pass was long before.
