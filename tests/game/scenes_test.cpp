@@ -192,6 +192,25 @@ TEST_F(Scenes, TimeRunsOutAfter200SecondsWithOneTickPerCountdownSecond) {
     EXPECT_EQ(ticks, expected);
 }
 
+// On the last life the time-up is a game over, shown four seconds from the
+// pass the time ran out in.
+TEST_F(Scenes, ATimeUpOnTheLastLifeShowsTheGameOverFromThatPass) {
+    StartGame(3);  // Very Hard
+    while (GameState.scene == SCENE_PLAY) Passes(1);
+    ASSERT_EQ(GameState.scene, SCENE_TIMEUP);
+    int entry = FrameClock.lastTick;
+    int lastOnGameOver = 0;
+    int passes = 0;
+    while (GameState.scene == SCENE_TIMEUP && passes < 1000) {
+        lastOnGameOver = FrameClock.lastTick;
+        Passes(1);
+        ++passes;
+    }
+    EXPECT_EQ(GameState.scene, SCENE_TITLE);
+    EXPECT_LE(lastOnGameOver - entry, 4000);
+    EXPECT_GT(FrameClock.lastTick - entry, 4000);
+}
+
 TEST_F(Scenes, LaterOutcomesOfAPassWin) {
     StartGame(1);
     // A contact and the goal in one pass: the goal wins.
@@ -236,8 +255,13 @@ TEST_F(Scenes, TimedScreensWaitStrictlyLongerThanTheirTime) {
     EXPECT_LE(FrameClock.lastTick - entry, 3034);
 
     Passes(1);
-    ASSERT_EQ(Miss(), SCENE_MISS);
-    entry = GameState.sceneEntryTick;
+    PutEnemyOnPlayer();
+    Passes(1);
+    ASSERT_EQ(GameState.scene, SCENE_MISS);
+    entry = FrameClock.lastTick;  // the contact's pass: the game over is timed from it
+    EXPECT_EQ(GameState.sceneEntryTick, entry);
+    Passes(1);
+    ASSERT_EQ(GameState.scene, SCENE_MISS);
     int lastOnGameOver = 0;
     while (GameState.scene == SCENE_MISS) {
         lastOnGameOver = FrameClock.lastTick;
