@@ -211,6 +211,20 @@ TEST_F(Scenes, ATimeUpOnTheLastLifeShowsTheGameOverFromThatPass) {
     EXPECT_GT(FrameClock.lastTick - entry, 4000);
 }
 
+// A pass that comes late (the machine stalled a second) moves the world a
+// tenth of a second at most.
+TEST_F(Scenes, AStalledPassMovesTheWorldATenthOfASecondAtMost) {
+    StartGame(1);
+    Passes(5, {KEY_RIGHT});
+    float x = PlayerState.x;
+    Passes(1, {KEY_RIGHT});
+    EXPECT_NEAR(PlayerState.x - x, 200.0f / 30.0f, 0.2f) << "an ordinary pass: 33 or 34 ms";
+    FakeSetTicks(FakeTicks() + 60);
+    x = PlayerState.x;
+    Passes(1, {KEY_RIGHT});
+    EXPECT_NEAR(PlayerState.x - x, 20.0f, 0.01f);
+}
+
 TEST_F(Scenes, LaterOutcomesOfAPassWin) {
     StartGame(1);
     // A contact and the goal in one pass: the goal wins.
