@@ -72,7 +72,7 @@ def run(cmd, cwd, timeout, log):
 
 def copy_source(scratch):
     """The worktree's files (as they stand, uncommitted edits included),
-    without build folders; files that did not change keep their times, so
+    without build folders; files that did not change are not touched, so
     the scratch build stays incremental between runs."""
     os.makedirs(scratch, exist_ok=True)
     files = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=ROOT,
@@ -91,7 +91,8 @@ def copy_source(scratch):
                 if f.read() == data:
                     continue
         os.makedirs(os.path.dirname(dst), exist_ok=True)
-        shutil.copy2(src, dst)
+        shutil.copyfile(src, dst)
+        shutil.copymode(src, dst)  # its time is now: newer than any object built from the old copy
 
 
 def checks(scratch, build, only_digests=False):
