@@ -58,15 +58,31 @@ rc=0
 [ "$rc" = 2 ] && grep -q -- "--stage: needs a stage file" "$WORK/err" ||
     fail "--stage alone: exit $rc, stderr '$(cat "$WORK/err")'"
 
-# A good file: the game starts and keeps running until told to end.
+# A good file: the game starts and keeps running until told to end. That
+# it plays the stage is shown in a real window (tests/e2e/run_time_attack.sh).
+# The signal is sent once the game's signal watcher has blocked SIGTERM
+# for itself, however slowly the machine starts it.
+term_watched() {
+    local mask
+    mask=$(awk '/^SigBlk:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+    [ -n "$mask" ] && (((0x$mask >> 14) & 1))
+}
 "$GAME" --windowed --stage "$WORK/good.txt" >"$WORK/out" 2>"$WORK/err" </dev/null &
 pid=$!
-sleep 3
-if kill -0 "$pid" 2>/dev/null; then
+for ((i = 0; i < 300; ++i)); do
+    term_watched "$pid" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null && term_watched "$pid"; then
     kill -TERM "$pid"
     rc=0
     wait "$pid" || rc=$?
     [ "$rc" = 0 ] || fail "good file: exit status $rc after SIGTERM; stderr: $(cat "$WORK/err")"
+elif kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    fail "good file: the game never watched for SIGTERM in 30 s"
 else
     rc=0
     wait "$pid" || rc=$?
@@ -74,5 +90,5 @@ else
 fi
 [ ! -s "$WORK/err" ] || fail "good file: stderr: $(cat "$WORK/err")"
 
-[ "$failed" = 0 ] && echo "PASS: --stage: five bad files refused, a good one played"
+[ "$failed" = 0 ] && echo "PASS: --stage: five bad files refused, a good one started and ended by SIGTERM"
 exit "$failed"

@@ -28,22 +28,6 @@ source "$ROOT/tests/e2e/lib.sh"
 source "$ROOT/tests/e2e/screens.sh"
 cd "$ROOT"
 
-# A restarted stage differs from its first frame only by the player's
-# pose. Scrolling moves every column of tiles, more than a walking sprite
-# could change on its own (about 1%).
-RESTART_MAX_PCT=2
-SCROLL_MIN_PCT=4
-# The band under the HUD, where the stage's tiles are.
-HUD_BAND=60
-
-tiles() { echo "$1[${PICTURE_W}x$((PICTURE_H - HUD_BAND))+$PX+$((PY + HUD_BAND))]"; }
-
-scrolled() {
-    shot walking
-    PCT=$(diff_pct "$(tiles "$LAST_SHOT")" "$(tiles "$STAGE_START")") || exit 1
-    lt "$SCROLL_MIN_PCT" "$PCT"
-}
-
 walk_gone() {
     shot escape
     PCT=$(diff_pct "$(picture)" "$(picture "$WALKED")") || exit 1
@@ -105,7 +89,7 @@ windowed_play() {
     expect_stage_after_space
     STAGE_START=$LAST_SHOT
 
-    hold_until Right 15 scrolled || die "the view did not scroll while Right was held: ${PCT:-?}% of the tiles changed"
+    hold_until Right 15 scrolled_since "$STAGE_START" || die "the view did not scroll while Right was held: ${PCT:-?}% of the tiles changed"
     note "view scrolled while walking right ($PCT% of the tiles changed)"
 
     # Each pass with Escape down loads the stage afresh, and loading blanks

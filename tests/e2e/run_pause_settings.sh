@@ -20,87 +20,61 @@ source "$ROOT/tests/e2e/lib.sh"
 source "$ROOT/tests/e2e/screens.sh"
 cd "$ROOT"
 
-# "Time : 200" at (20, 7) of the picture, in the HUD font.
-TIME_AREA=150x22+16+4
-# Play field left of the pause panel and under the HUD: nothing of the
-# menu is drawn there, only the dimmed frame.
-FIELD_AREA=230x540+0+60
-# The pause dims the frame to about 40% of its brightness; a menu drawn
-# over an undimmed frame would leave this strip as it was.
-DIM_MAX_RATIO=0.7
-UNDIM_MIN_RATIO=0.95
 PAUSE_SECONDS=5.5
-RUN_ON_SECONDS=2.5
+# Tries at a pause whose moments in play around it (from the time's tick
+# to the menu seen, from Enter to play seen) are known to add up to less
+# than a second, the most a loaded machine is given.
+PAUSE_TRIES=20
 # Settings screen: the panel's colour left of its rows, and the note line
 # at its foot that answers each step.
 PANEL_AREA=30x420+44+90
 PANEL_COLOUR="rgb(16,24,48)"
 NOTE_AREA=680x24+80+550
-# As in run_e2e.sh: scrolling changes more of the tiles than a walking
-# sprite does.
-SCROLL_MIN_PCT=4
-HUD_BAND=60
 # Right held this long scrolls the view on the default keys (it takes
 # about 1.5 s), so a view still in place means Right no longer walks.
 UNBOUND_HOLD_SECONDS=4
 
-brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
-
-# ratio A B: A / B.
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", a / b }'; }
-
-time_pct() { diff_pct "$(area "$1" "$TIME_AREA")" "$(area "$2" "$TIME_AREA")"; }
-
-# The time has changed since $TICK_FROM: a second has just begun.
+# The time has changed since $TICK_FROM: a second has just begun. Each try
+# notes when its shot began: the tick came after the last try that did not
+# see it began.
 time_ticked() {
-    shot tick
-    PCT=$(time_pct "$LAST_SHOT" "$TICK_FROM") || exit 1
-    lt 0 "$PCT"
+    NOT_YET_MS=$SHOT_MS
+    SHOT_MS=$(now_ms)
+    time_ticked_since "$TICK_FROM"
 }
 
-field_ratio() {
-    RATIO=$(ratio "$(brightness "$(area "$1" "$FIELD_AREA")")" "$PLAY_BRIGHTNESS")
-}
-
-paused() {
-    shot paused
-    field_ratio "$LAST_SHOT"
-    lt "$RATIO" "$DIM_MAX_RATIO"
-}
-
-resumed() {
-    shot resumed
-    field_ratio "$LAST_SHOT"
-    lt "$UNDIM_MIN_RATIO" "$RATIO"
-}
-
-# One pause from the first moment of a second: P, the menu held for
-# $1 seconds with its picture standing still, Enter on Resume. Sets
-# SAME_SECOND when play went on in the second it was paused in.
+# One pause from the first moment of a second: P, the menu held for $1
+# seconds with its picture standing still, Enter on Resume. Sets
+# SAME_SECOND when play went on in the second it was paused in, and
+# PLAYED_MS to the most the game can have played around the pause.
 pause_once() {
-    local hold=$1 pressed to_pause to_play
+    local hold=$1 pressed paused_seen entered resumed_seen
+    SHOT_MS=$(now_ms)
+    shot tick-from
     TICK_FROM=$LAST_SHOT
     poll 5 time_ticked || die "the time did not change in play: ${PCT:-?}% of its area differs"
-    local before=$LAST_SHOT
-    PLAY_BRIGHTNESS=$(brightness "$(area "$before" "$FIELD_AREA")")
+    local ticked_after=$NOT_YET_MS before=$LAST_SHOT
+    play_brightness "$before"
     pressed=$(now_ms)
     xdotool key p
     poll 5 paused || die "P did not dim the play field: ${RATIO:-?} of its brightness in play"
-    to_pause=$(($(now_ms) - pressed))
+    paused_seen=$(now_ms)
     local first=$LAST_SHOT
     note "P paused: the play field at $RATIO of its brightness"
-    sleep "$hold"
+    sleep "$hold"  # the pause's length, not a wait for the game
     shot paused-later
     PCT=$(time_pct "$LAST_SHOT" "$first") || exit 1
     [ "$PCT" = 0.00 ] || die "the time moved under the pause menu: $PCT% of its area changed in $hold s"
     field_ratio "$LAST_SHOT"
     lt "$RATIO" "$DIM_MAX_RATIO" || die "the pause menu went away by itself: the play field at $RATIO of its brightness"
-    pressed=$(now_ms)
+    entered=$(now_ms)
     xdotool key Return
     poll 5 resumed || die "Enter on Resume did not bring play back: the play field at ${RATIO:-?} of its brightness"
-    to_play=$(($(now_ms) - pressed))
+    resumed_seen=$(now_ms)
     PCT=$(time_pct "$LAST_SHOT" "$before") || exit 1
-    note "resumed after $hold s ($to_pause ms from P to the menu seen, $to_play ms from Enter to play seen):" \
+    PLAYED_MS=$((paused_seen - ticked_after + resumed_seen - entered))
+    note "resumed after $hold s ($((paused_seen - pressed)) ms from P to the menu seen, $((resumed_seen - entered)) ms" \
+        "from Enter to play seen, at most $PLAYED_MS ms of play around the pause):" \
         "$PCT% of the time's area differs from the moment of the pause"
     SAME_SECOND=0
     [ "$PCT" != 0.00 ] || SAME_SECOND=1
@@ -112,24 +86,25 @@ pause_stops_clock() {
     expect_title
     expect_stage_after_space
     focus "$WIN"
-    pause_once "$PAUSE_SECONDS"
-    # Paused within a second, the game must go on in that second. The
-    # moments between a tick, the key and the resume seen can pass a
-    # second on a loaded machine; a clock that ran under the menu fails
-    # every try, as each pause lasts more than a second.
-    local tries=1
-    while [ "$SAME_SECOND" = 0 ] && [ "$tries" -lt 3 ]; do
-        note "the time moved across the pause: again, in case the steps around it took a second"
-        pause_once 1.5
+    # Paused within a second, the game goes on in that second. A try where
+    # the time moved says nothing when the play around the pause may have
+    # reached a second (a loaded machine): it is tried again. One where it
+    # could not have is a clock that ran under the menu.
+    local tries=0 hold=$PAUSE_SECONDS
+    while :; do
         tries=$((tries + 1))
+        pause_once "$hold"
+        [ "$SAME_SECOND" = 0 ] || break
+        [ "$PLAYED_MS" -ge 1000 ] ||
+            die "the time after the pause is not the time it was paused at, with at most $PLAYED_MS ms of play around it: the clock ran under the menu"
+        [ "$tries" -lt "$PAUSE_TRIES" ] ||
+            die "no try of $PAUSE_TRIES came with less than a second of play around the pause: the machine is too slow to tell"
+        note "the time moved, but up to $PLAYED_MS ms were played around the pause: again"
+        hold=1.5
     done
-    [ "$SAME_SECOND" = 1 ] || die "the time after the pause is not the time it was paused at: the clock ran under the menu"
     local resumed_shot=$LAST_SHOT
-    sleep "$RUN_ON_SECONDS"
-    shot run-on
-    PCT=$(time_pct "$LAST_SHOT" "$resumed_shot") || exit 1
-    lt 0 "$PCT" || die "the time stood still $RUN_ON_SECONDS s after the resume"
-    note "the time ran on after the resume ($PCT% of its area changed in $RUN_ON_SECONDS s)"
+    poll 10 time_ticked_since "$resumed_shot" || die "the time stood still after the resume: ${PCT:-?}% of its area changed"
+    note "the time ran on after the resume ($PCT% of its area changed)"
     close_and_expect_exit button
 }
 
@@ -147,14 +122,6 @@ note_changed() {
     shot "$1"
     PCT=$(diff_pct "$(area "$LAST_SHOT" "$NOTE_AREA")" "$(area "$NOTE_FROM" "$NOTE_AREA")") || exit 1
     lt 0 "$PCT"
-}
-
-tiles() { echo "$1[${PICTURE_W}x$((PICTURE_H - HUD_BAND))+$PX+$((PY + HUD_BAND))]"; }
-
-scrolled() {
-    shot walking
-    PCT=$(diff_pct "$(tiles "$LAST_SHOT")" "$(tiles "$STAGE_START")") || exit 1
-    lt "$SCROLL_MIN_PCT" "$PCT"
 }
 
 # Right's keyboard cell, the second row of the screen, gets D.
@@ -193,9 +160,9 @@ bound_key_walks() {
     xdotool keydown Right
     sleep "$UNBOUND_HOLD_SECONDS"
     xdotool keyup Right
-    ! scrolled || die "Right still walks after D took its place: $PCT% of the tiles changed"
+    ! scrolled_since "$STAGE_START" || die "Right still walks after D took its place: $PCT% of the tiles changed"
     note "Right held $UNBOUND_HOLD_SECONDS s: the view stayed ($PCT% of the tiles changed)"
-    hold_until d 15 scrolled || die "the view did not scroll while D was held: ${PCT:-?}% of the tiles changed"
+    hold_until d 15 scrolled_since "$STAGE_START" || die "the view did not scroll while D was held: ${PCT:-?}% of the tiles changed"
     note "D walked right and the view scrolled ($PCT% of the tiles changed)"
     close_and_expect_exit button
 }

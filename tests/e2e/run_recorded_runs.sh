@@ -25,14 +25,6 @@ MACHINE_RUN=runs/stage1.run
 # 770 passes take 26 s at one a frame, under 7 s with F held: a loaded
 # machine gets the rest.
 REPLAY_TIMEOUT=60
-# As in run_pause_settings.sh: the pause dims the field to about 40%.
-FIELD_AREA=230x540+0+60
-DIM_MAX_RATIO=0.7
-UNDIM_MIN_RATIO=0.9
-# As in run_e2e.sh: scrolling changes more of the tiles than a walking
-# sprite does.
-SCROLL_MIN_PCT=4
-HUD_BAND=60
 # "PlayerHP :" and "Score : 0" in the HUD font; the same texts in another
 # font or size differ in over 10% of these pixels.
 HP_LABEL=96x20+18+27
@@ -41,35 +33,6 @@ HUD_TEXT_MAX_PCT=2
 # The keys the attempt presses, as bits of the pad word after the default
 # bindings.
 PRESSED_BITS=("Right 0x4" "Up 0x8" "X 0x20")
-
-brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
-
-field_ratio() {
-    RATIO=$(awk -v a="$(brightness "$(area "$1" "$FIELD_AREA")")" -v b="$PLAY_BRIGHTNESS" 'BEGIN { printf "%.3f\n", a / b }')
-}
-
-paused() { shot paused && field_ratio "$LAST_SHOT" && lt "$RATIO" "$DIM_MAX_RATIO"; }
-resumed() { shot resumed && field_ratio "$LAST_SHOT" && lt "$UNDIM_MIN_RATIO" "$RATIO"; }
-
-tiles() { echo "$1[${PICTURE_W}x$((PICTURE_H - HUD_BAND))+$PX+$((PY + HUD_BAND))]"; }
-
-scrolled_since() {
-    PCT=$(diff_pct "$(tiles "$LAST_SHOT")" "$(tiles "$1")") || exit 1
-    lt "$SCROLL_MIN_PCT" "$PCT"
-}
-
-# tap KEY: held long enough for a pass to read it at any pace.
-tap() {
-    xdotool keydown "$1"
-    sleep 0.25
-    xdotool keyup "$1"
-}
-
-walk_right() {
-    xdotool keydown Right
-    sleep "$1"
-    xdotool keyup Right
-}
 
 # The run's inputs, one "count pad escape" row each, pad in hex.
 inputs() { awk '/^inputs:/ { on = 1; next } /^[a-z-]+:/ { on = 0 } on' "$1"; }
@@ -84,7 +47,32 @@ pad_has() {
         END { exit !found }'
 }
 
-restart_recorded() { grep -qx 'outcome: restart' "$SAVED" 2>/dev/null; }
+# The attempt, given up with Escape, kept: a restart of more than a moment.
+restart_recorded() {
+    awk '/^passes:/ { p = $2 } /^outcome: restart$/ { r = 1 } END { exit !(r && p >= 30) }' "$SAVED" 2>/dev/null
+}
+
+# From the stage's start: Right, Up and X held together until the view
+# has scrolled (each read by many passes, whatever the game's pace), a
+# pause of two seconds, Right until the time has ticked, then Escape.
+attempt_to_escape() {
+    xdotool keydown Right keydown Up keydown x
+    poll 20 scrolled_since "$1" || { xdotool keyup x keyup Up keyup Right; die "the view did not scroll while Right was held: ${PCT:-?}% of the tiles changed"; }
+    xdotool keyup x keyup Up keyup Right
+    shot before-pause
+    play_brightness "$LAST_SHOT"
+    xdotool key p
+    poll 10 paused || die "P did not pause: the field at ${RATIO:-?} of its brightness in play"
+    sleep 2  # the pause's length, not a wait for the game
+    xdotool key p
+    poll 10 resumed || die "P again did not resume: the field at ${RATIO:-?} of its brightness in play"
+    note "paused for 2 s and resumed"
+    local resumed_at=$LAST_SHOT
+    hold_until Right 20 time_ticked_since "$resumed_at" ||
+        die "the time did not run on while Right was held after the pause: ${PCT:-?}% of its area changed"
+    xdotool key Escape
+    poll 10 restart_recorded
+}
 
 desktop_to_sim() {
     SAVED=$WORK/xdg-data/tovak-action/last-run.txt
@@ -95,24 +83,22 @@ desktop_to_sim() {
     local start=$LAST_SHOT
     echo "$PX $PY" >"$WORK/desktop.origin"
     focus "$WIN"
-    walk_right 1.5
-    tap Up
-    tap x
-    shot before-pause
-    PLAY_BRIGHTNESS=$(brightness "$(area "$LAST_SHOT" "$FIELD_AREA")")
-    xdotool key p
-    poll 5 paused || die "P did not pause: the field at ${RATIO:-?} of its brightness in play"
-    sleep 2
-    xdotool key p
-    poll 5 resumed || die "P again did not resume: the field at ${RATIO:-?} of its brightness in play"
-    note "paused for 2 s and resumed"
-    walk_right 1.5
-    shot walked
-    scrolled_since "$start" || die "the view did not scroll while Right was held: $PCT% of the tiles changed"
-    xdotool key Escape
-    poll 10 restart_recorded || die "no run with 'outcome: restart' in $SAVED after Escape in play"
+    # Escape held over two passes (its tap slowed by a loaded machine)
+    # restarts twice, and the second attempt, one pass long, is kept: the
+    # attempt is played again then.
+    local try
+    for try in 1 2 3; do
+        attempt_to_escape "$start" && break
+        [ "$try" -lt 3 ] || die "no run of the attempt with 'outcome: restart' in $SAVED after Escape in play: $(grep -E '^(passes|outcome):' "$SAVED" 2>/dev/null | tr '\n' ' ')"
+        note "Escape restarted more than once: the attempt again"
+        poll 10 back_at "$start" || die "Escape did not bring the view back to the stage's start"
+    done
     cp "$SAVED" "$WORK/desktop.run"
-    sleep 1
+    # The restarted attempt has played when its time has ticked: its
+    # first pass was long before.
+    poll 10 back_at "$start" || die "Escape did not bring the view back to the stage's start: ${PCT:-?}% of the tiles differ"
+    local restarted=$LAST_SHOT
+    poll 10 time_ticked_since "$restarted" || die "the time did not run in the restarted attempt"
     # The attempt the restart began is cut off by the close: kept as a quit.
     close_and_expect_exit button
     grep -qx 'outcome: quit' "$SAVED" ||
@@ -157,9 +143,7 @@ sim_to_desktop() {
     local pressed
     pressed=$(now_ms)
     xdotool keydown f
-    sleep 2
-    shot mid-replay
-    scrolled_since "$start" || { xdotool keyup f; die "2 s into the replay the view has not scrolled: $PCT% of the tiles changed"; }
+    poll 20 scrolled_since "$start" || { xdotool keyup f; die "the replay's view did not scroll: ${PCT:-?}% of the tiles changed"; }
     note "mid-replay the view has scrolled ($PCT% of the tiles changed)"
     if ! poll "$REPLAY_TIMEOUT" replay_ended; then
         xdotool keyup f
@@ -181,6 +165,24 @@ sim_to_desktop() {
     rc=$(cat "$WORK/replay.rc")
     [ "$rc" = 0 ] || die "exit status $rc after the replay (log: $(tail -3 "$WORK/replay.log"))"
     note "the window's replay: $want; exit 0 after Escape"
+}
+
+# A replay whose window is closed before its run ends says where it
+# stopped and exits 3.
+replay_stopped() {
+    # shellcheck disable=SC2016 # expanded by that shell
+    start_game stopped sh -c 'exec "$2" --windowed --replay "$0" >"$1"' "$MACHINE_RUN" "$WORK/stopped.out"
+    poll "$WINDOW_TIMEOUT" locate_game || die "no replay window (log: $(tail -3 "$WORK/stopped.log"))"
+    poll "$WINDOW_TIMEOUT" hud_shown || die "the replay shows no stage HUD: ${PCT:-?}% of the band differs"
+    "$CLOSE_WINDOW" "$(game_window)" || die "cannot send the close request"
+    poll "$EXIT_TIMEOUT" game_ended || die "still running $EXIT_TIMEOUT s after the close"
+    local rc out
+    rc=$(cat "$WORK/stopped.rc")
+    out=$(cat "$WORK/stopped.out")
+    [ "$rc" = 3 ] || die "exit status $rc after the replay's window closed, not 3 (stdout: $out)"
+    [[ "$out" =~ ^"stage 1: stopped at pass "([0-9]+)" of 770, not played to its end"$ ]] &&
+        [ "${BASH_REMATCH[1]}" -lt 770 ] || die "stdout says '$out', not 'stage 1: stopped at pass N of 770, not played to its end'"
+    note "closed mid-replay: exit 3, '$out'"
 }
 
 # The HUD's fixed texts, "PlayerHP :" and "Score : 0", in the window's
@@ -208,7 +210,7 @@ begin_session e2e-recorded-runs
 [ -x "$SIM" ] || die "no tovak-sim at $SIM"
 make_expected_pictures
 failed=()
-runs=(desktop_to_sim sim_to_desktop same_hud)
+runs=(desktop_to_sim sim_to_desktop same_hud replay_stopped)
 # E2E_RUNS="run ..." picks some of them, for a quick try by hand.
 [ -z "${E2E_RUNS:-}" ] || read -ra runs <<<"$E2E_RUNS"
 for run in "${runs[@]}"; do

@@ -42,6 +42,14 @@ all_panel() {
 
 records_shown() { locate_game && shot records && all_panel "$RECORDS_STRIP"; }
 end_shown() { locate_game && shot end && all_panel "$END_STRIP" && ! all_panel "$RECORDS_STRIP"; }
+# The end screen stays three seconds of the game's time, which a loaded
+# machine's screenshots can miss: the records screen after it also ends
+# the wait, and says whether it was caught.
+end_or_records_shown() {
+    END_SEEN=0
+    if end_shown; then END_SEEN=1; return 0; fi
+    all_panel "$RECORDS_STRIP"
+}
 
 # The game's own folder: the shipped media and stages, stage 1 short.
 make_data() {
@@ -73,8 +81,13 @@ set_record() {
     xdotool key Return
     poll 10 hud_shown || die "Enter on stage 1 did not start time attack: no stage HUD"
     note "time attack began"
-    hold_until Right "$CLEAR_TIMEOUT" end_shown || die "Right held $CLEAR_TIMEOUT s: no end screen of the attempt"
-    note "the goal reached: the end screen shows"
+    hold_until Right "$CLEAR_TIMEOUT" end_or_records_shown ||
+        die "Right held $CLEAR_TIMEOUT s: no end screen of the attempt, nor the records screen after it"
+    if [ "$END_SEEN" = 1 ]; then
+        note "the goal reached: the end screen shows"
+    else
+        note "the goal reached: the records screen came before a screenshot caught the end screen"
+    fi
     poll 10 records_shown || die "the end screen did not give way to the records screen"
     cp "$LAST_SHOT" "$WORK/records-after.png"
     PCT=$(diff_pct "$(area "$WORK/records-after.png" "$YOURS_CELL")" "$(area "$WORK/records-before.png" "$YOURS_CELL")") ||
@@ -105,11 +118,38 @@ record_kept() {
     close_and_expect_exit button
 }
 
+# tovak-action --stage FILE plays that stage: Space on the title, Right
+# held to its goal, a record kept under the file's SHA-256, and the clear
+# ends the game as the last stage's does, back on the title.
+stage_recorded() { grep -q "$STAGE_RECORD" "$WORK/xdg-data/tovak-action/records.txt" 2>/dev/null; }
+
+stage_alone_played() {
+    local file=$WORK/alone.txt r sha records=$WORK/xdg-data/tovak-action/records.txt
+    for r in $(seq 12); do
+        if [ "$r" = 12 ]; then printf '11111111111111111112\r\n'
+        elif [ "$r" -ge 8 ]; then printf '00000000000000000002\r\n'
+        else printf '00000000000000000000\r\n'
+        fi
+    done >"$file"
+    sha=$(sha256sum "$file" | cut -d' ' -f1)
+    rm -f "$records"
+    # shellcheck disable=SC2016 # expanded by that shell
+    start_game alone sh -c 'exec "$1" --windowed --stage "$0"' "$file"
+    expect_title
+    expect_stage_after_space
+    STAGE_RECORD="^stage $sha [0-9]* a\$"
+    hold_until Right "$CLEAR_TIMEOUT" stage_recorded ||
+        die "Right held $CLEAR_TIMEOUT s: no record of the stage under its SHA-256 $sha: $(cat "$records" 2>/dev/null || echo 'no records.txt')"
+    note "the stage given with --stage was cleared: its record is kept under its SHA-256"
+    expect_title
+    close_and_expect_exit button
+}
+
 begin_session e2e-time-attack
 make_expected_pictures
 make_data
 failed=()
-runs=(set_record record_kept)
+runs=(set_record record_kept stage_alone_played)
 [ -z "${E2E_RUNS:-}" ] || read -ra runs <<<"$E2E_RUNS"
 for run in "${runs[@]}"; do
     ( "$run" ) || { failed+=("$run"); stop_game; break; }

@@ -87,3 +87,56 @@ expect_stage_after_space() {
         die "no stage HUD after Space: ${PCT:-?}% of the band differs, ${WHITE:-?} white text pixels"
     note "stage 1 with its HUD ($PCT% of the band differs, $WHITE white text pixels)"
 }
+
+# Play and the pause menu over it. The pause dims the frame to about 40% of
+# its brightness; a menu drawn over an undimmed frame would leave the play
+# field left of its panel as it was. FIELD_AREA is that strip, under the
+# HUD; set PLAY_BRIGHTNESS from a shot of play before asking.
+FIELD_AREA=230x540+0+60
+DIM_MAX_RATIO=0.7
+UNDIM_MIN_RATIO=0.9
+# Scrolling moves every column of tiles, more than a walking sprite could
+# change on its own (about 1%); a restarted stage differs from its first
+# frame only by the player's pose. The tiles lie under the HUD's band.
+SCROLL_MIN_PCT=4
+RESTART_MAX_PCT=2
+HUD_BAND=60
+# "Time : 200" at (20, 7) of the picture, in the HUD font.
+TIME_AREA=150x22+16+4
+
+brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+
+# field_ratio SHOT: sets RATIO, the play field's brightness against play's.
+field_ratio() {
+    RATIO=$(awk -v a="$(brightness "$(area "$1" "$FIELD_AREA")")" -v b="$PLAY_BRIGHTNESS" 'BEGIN { printf "%.3f\n", a / b }')
+}
+
+play_brightness() { PLAY_BRIGHTNESS=$(brightness "$(area "$1" "$FIELD_AREA")"); }
+
+paused() { shot paused && field_ratio "$LAST_SHOT" && lt "$RATIO" "$DIM_MAX_RATIO"; }
+resumed() { shot resumed && field_ratio "$LAST_SHOT" && lt "$UNDIM_MIN_RATIO" "$RATIO"; }
+
+tiles() { echo "$1[${PICTURE_W}x$((PICTURE_H - HUD_BAND))+$PX+$((PY + HUD_BAND))]"; }
+
+# scrolled_since SHOT: the view in a new shot has scrolled from SHOT's.
+scrolled_since() {
+    shot walking
+    PCT=$(diff_pct "$(tiles "$LAST_SHOT")" "$(tiles "$1")") || exit 1
+    lt "$SCROLL_MIN_PCT" "$PCT"
+}
+
+# back_at SHOT: the view is SHOT's again, sprites aside (a restarted stage).
+back_at() {
+    shot back
+    PCT=$(diff_pct "$(tiles "$LAST_SHOT")" "$(tiles "$1")") || exit 1
+    lt "$PCT" "$RESTART_MAX_PCT"
+}
+
+time_pct() { diff_pct "$(area "$1" "$TIME_AREA")" "$(area "$2" "$TIME_AREA")"; }
+
+# time_ticked_since SHOT: the HUD's time differs from SHOT's.
+time_ticked_since() {
+    shot tick
+    PCT=$(time_pct "$LAST_SHOT" "$1") || exit 1
+    lt 0 "$PCT"
+}

@@ -136,6 +136,19 @@ TEST_F(Enemies, EnemyShotStopsAtAWallAfterOneMoreDraw) {
     EXPECT_EQ(EnemyPool[1].active, 0);
 }
 
+// A walking turret that fires while it falls sends its shot between two
+// rows: a wall in either row stops it.
+TEST_F(Enemies, AnEnemyShotBetweenRowsStopsAtAWallInEither) {
+    for (int wallRow : {5, 6}) {
+        SCOPED_TRACE(wallRow);
+        Load(FlatStage(40, {{wallRow, 3, '1'}}));
+        EnemySlot& shot = Place(0, KIND_ENEMY_SHOT, 205, 280, 1);  // rows 5 and 6
+        for (int pass = 0; pass < 100 && shot.active; ++pass) shot = StepEnemyShot(shot);
+        EXPECT_EQ(shot.active, 0);
+        EXPECT_GT(shot.x, 190.0f) << "stopped at the wall, not past it";
+    }
+}
+
 TEST_F(Enemies, CullingBoundsAreStrict) {
     Load(FlatStage(100));
     cameraX = 1000.0f;
@@ -304,6 +317,21 @@ TEST_F(Enemies, AFallingWalkerNeitherWalksNorTurns) {
         EXPECT_EQ(after.vy, -40.0f);
         EXPECT_NEAR(after.y, 100.0f + 40.0f / 30.0f, 0.001f);
         EXPECT_EQ(after.gravityOn, 1);
+    }
+}
+
+// A falling walker whose box reaches into a tile lands on that tile's top,
+// however deep the pass took it: from just in to all but a pixel in.
+TEST_F(Enemies, ALandingWalkerStandsOnTheTileItReached) {
+    Load(FlatStage(40, {{9, 6, '1'}}));
+    for (float depth : {0.5f, 25.0f, 48.9f, 49.5f}) {
+        SCOPED_TRACE(depth);
+        EnemySlot& s = Place(0, KIND_WALKER, 300.0f, 400.0f + depth - 40.0f / 30.0f);
+        s.gravityOn = 1;
+        EnemySlot after = StepWalker(s);
+        EXPECT_EQ(after.y, 400.0f) << "on row 9's top";
+        EXPECT_EQ(after.gravityOn, 0);
+        EXPECT_EQ(after.vy, 0.0f);
     }
 }
 

@@ -258,8 +258,10 @@ TEST_P(PauseMenuPaths, LeadWhereTheyShould) {
     int timeBefore = GameState.timeLeft;
     int titleCalls = FakePlayCount(Assets.titleCallSound);
 
+    long long before = FakeTicks();
     int r = PassOpeningMenu(path.openKeys, path.openPad, path.steps);
-    ASSERT_GT(FakeTicks(), 0);
+    // An ordinary pass is two presentations; the menu's steps took more.
+    ASSERT_GT(FakeTicks() - before, 2 + 2 * static_cast<long long>(path.steps.size())) << "the menu never opened";
     switch (path.expected) {
     case RESUMED:
         EXPECT_EQ(r, 0);

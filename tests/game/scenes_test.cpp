@@ -192,6 +192,39 @@ TEST_F(Scenes, TimeRunsOutAfter200SecondsWithOneTickPerCountdownSecond) {
     EXPECT_EQ(ticks, expected);
 }
 
+// On the last life the time-up is a game over, shown four seconds from the
+// pass the time ran out in.
+TEST_F(Scenes, ATimeUpOnTheLastLifeShowsTheGameOverFromThatPass) {
+    StartGame(3);  // Very Hard
+    while (GameState.scene == SCENE_PLAY) Passes(1);
+    ASSERT_EQ(GameState.scene, SCENE_TIMEUP);
+    int entry = FrameClock.lastTick;
+    int lastOnGameOver = 0;
+    int passes = 0;
+    while (GameState.scene == SCENE_TIMEUP && passes < 1000) {
+        lastOnGameOver = FrameClock.lastTick;
+        Passes(1);
+        ++passes;
+    }
+    EXPECT_EQ(GameState.scene, SCENE_TITLE);
+    EXPECT_LE(lastOnGameOver - entry, 4000);
+    EXPECT_GT(FrameClock.lastTick - entry, 4000);
+}
+
+// A pass that comes late (the machine stalled a second) moves the world a
+// tenth of a second at most.
+TEST_F(Scenes, AStalledPassMovesTheWorldATenthOfASecondAtMost) {
+    StartGame(1);
+    Passes(5, {KEY_RIGHT});
+    float x = PlayerState.x;
+    Passes(1, {KEY_RIGHT});
+    EXPECT_NEAR(PlayerState.x - x, 200.0f / 30.0f, 0.2f) << "an ordinary pass: 33 or 34 ms";
+    FakeSetTicks(FakeTicks() + 60);
+    x = PlayerState.x;
+    Passes(1, {KEY_RIGHT});
+    EXPECT_NEAR(PlayerState.x - x, 20.0f, 0.01f);
+}
+
 TEST_F(Scenes, LaterOutcomesOfAPassWin) {
     StartGame(1);
     // A contact and the goal in one pass: the goal wins.
@@ -236,8 +269,13 @@ TEST_F(Scenes, TimedScreensWaitStrictlyLongerThanTheirTime) {
     EXPECT_LE(FrameClock.lastTick - entry, 3034);
 
     Passes(1);
-    ASSERT_EQ(Miss(), SCENE_MISS);
-    entry = GameState.sceneEntryTick;
+    PutEnemyOnPlayer();
+    Passes(1);
+    ASSERT_EQ(GameState.scene, SCENE_MISS);
+    entry = FrameClock.lastTick;  // the contact's pass: the game over is timed from it
+    EXPECT_EQ(GameState.sceneEntryTick, entry);
+    Passes(1);
+    ASSERT_EQ(GameState.scene, SCENE_MISS);
     int lastOnGameOver = 0;
     while (GameState.scene == SCENE_MISS) {
         lastOnGameOver = FrameClock.lastTick;

@@ -125,6 +125,41 @@ TEST(SettingsFile, EachBadLineIsNamedAndCostsOnlyItsOwnValue) {
     EXPECT_NE(strstr(why, "line 1: line longer than"), nullptr) << why;
 }
 
+// Two inputs on one key or button: the later line loses, back to its own
+// default, or to nothing when an earlier line took that default too.
+TEST(SettingsFile, ASharedKeyOrButtonCostsTheLaterLine) {
+    const struct {
+        const char* text;
+        const char* problem;  // line 2's
+        int keys[INPUT_COUNT];
+        int pad[INPUT_COUNT];
+    } cases[] = {
+        {"key.retry = Z\nkey.fire = Z\n", "line 2: key.fire: Z is already bound to another input",
+         {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_C, KEY_X, KEY_ESCAPE, KEY_Z, 0x19},
+         {PAD_CONTROL_LEFT, PAD_CONTROL_RIGHT, PAD_CONTROL_UP, 2, 1, PAD_CONTROL_NONE, 0, 6}},
+        {"key.dash = X\nkey.fire = Z\n", "line 2: key.fire: Z is already bound to another input",
+         {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_X, 0, KEY_ESCAPE, KEY_Z, 0x19},
+         {PAD_CONTROL_LEFT, PAD_CONTROL_RIGHT, PAD_CONTROL_UP, 2, 1, PAD_CONTROL_NONE, 0, 6}},
+        {"pad.retry = button 0\npad.fire = button 2\n", "line 2: pad.fire: button 2 is already bound to another input",
+         {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_C, KEY_X, KEY_ESCAPE, KEY_Z, 0x19},
+         {PAD_CONTROL_LEFT, PAD_CONTROL_RIGHT, PAD_CONTROL_UP, 2, 1, PAD_CONTROL_NONE, 0, 6}},
+        {"pad.dash = button 1\npad.fire = button 0\n", "line 2: pad.fire: button 0 is already bound to another input",
+         {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_C, KEY_X, KEY_ESCAPE, KEY_Z, 0x19},
+         {PAD_CONTROL_LEFT, PAD_CONTROL_RIGHT, PAD_CONTROL_UP, 1, PAD_CONTROL_NONE, PAD_CONTROL_NONE, 0, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SettingsRecord s;
+        char why[300];
+        EXPECT_EQ(ParseSettings(c.text, &s, why, sizeof why), 1);
+        EXPECT_STREQ(why, c.problem);
+        for (int i = 0; i < INPUT_COUNT; ++i) {
+            EXPECT_EQ(s.bindings.keys[i], c.keys[i]) << "key of input " << i;
+            EXPECT_EQ(s.bindings.pad[i], c.pad[i]) << "pad of input " << i;
+        }
+    }
+}
+
 class SettingsOnDisk : public FixtureGame {
 protected:
     std::string config;
@@ -200,6 +235,25 @@ TEST_F(SettingsOnDisk, AnUnreadableFileGivesTheDefaultsAndOneLine) {
     SettingsRecord defaults;
     DefaultSettings(&defaults);
     EXPECT_TRUE(Same(Settings, defaults));
+}
+
+// A file longer than the reader takes is not cut and half read: the
+// defaults, one line naming it, and it is kept aside at the first save.
+TEST_F(SettingsOnDisk, AFileTooLongForTheReaderGivesTheDefaultsAndIsKeptAside) {
+    std::string big = "version = 1\nvolume.music = 10\n";
+    while (big.size() <= 8192) big += "# a comment that pads the file out\n";
+    Write(big);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(GameStartUp(), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(config + "/settings.ini: longer than the 8191 bytes it may hold"), std::string::npos) << err;
+    EXPECT_EQ(Settings.musicVolume, 100) << "no part of it is taken";
+    EXPECT_EQ(ReadAll(config + "/settings.ini"), big);
+    Settings.effectsVolume = 70;
+    char why[300];
+    ASSERT_EQ(SaveSettings(why, sizeof why), 0) << why;
+    EXPECT_EQ(ReadAll(config + "/settings.ini.bad"), big);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace {
 
 const int KEY_O = 0x18;
 const int KEY_J = 0x24;
+const int KEY_P = 0x19;
 const int KEY_ENTER = 0x1C;
 const int PAD_A = 0x10;
 
@@ -36,8 +37,17 @@ struct Step {
 struct Script {
     std::vector<Step> steps;
     long long start = 0;
+    std::vector<std::string> notes;  // each new text of the note line at the foot
+    void NoteLine() {
+        for (int i = 0; i < FakePresentedDrawCount(); ++i) {
+            const FakeDraw* d = FakePresentedDraw(i);
+            if (d->y != 552 || d->x != 80 || !d->text[0]) continue;
+            if (notes.empty() || notes.back() != d->text) notes.push_back(d->text);
+        }
+    }
     static void Hook(long long now, void* self) {
-        const Script& s = *static_cast<Script*>(self);
+        Script& s = *static_cast<Script*>(self);
+        s.NoteLine();
         long long tick = now - s.start;
         FakeReleaseAllKeys();
         FakeSetPadButtons(0);
@@ -94,6 +104,16 @@ protected:
         GameState.scene = SCENE_TITLE;
         ASSERT_EQ(GameFramePass(), 0);
         ASSERT_EQ(GameState.scene, SCENE_PLAY) << "back on the title, Space started a game";
+    }
+    bool NoteSeen(const std::string& text) const {
+        for (const std::string& n : script.notes)
+            if (n == text) return true;
+        return false;
+    }
+    std::string Notes() const {
+        std::string all;
+        for (const std::string& n : script.notes) all += "\n  " + n;
+        return all;
     }
     std::string Saved() {
         std::ifstream in(config + "/settings.ini");
@@ -156,6 +176,71 @@ TEST_F(SettingsScreen, TheLanguageRowChangesAtOnceAndIsKept) {
     EXPECT_NE(Saved().find("language = ja\n"), std::string::npos) << Saved();
     Settings.language = LANGUAGE_AUTO;
     ApplySettings();
+}
+
+// A key awaited takes whatever is pressed next, the screen's own Escape
+// and the pause key too: the input that had it gets the old key, and the
+// note says so. The screen stays open (Escape leaves it only afterwards).
+TEST_F(SettingsScreen, AKeyThatIsTakenSwapsAndTheNoteSaysWithWhat) {
+    const struct {
+        const char* what;
+        int input, key, other, otherGets;
+        const char* note;
+        const char* line;
+    } cases[] = {
+        {"Z for Jump", INPUT_JUMP, KEY_Z, INPUT_RETRY, KEY_UP, "Z was on Retry: the two swapped.", "key.retry = Up\n"},
+        {"Escape for Jump", INPUT_JUMP, KEY_ESCAPE, INPUT_RESTART, KEY_UP, "Escape was on Restart: the two swapped.",
+         "key.restart = Up\n"},
+        {"P for Fire", INPUT_FIRE, KEY_P, INPUT_PAUSE, KEY_X, "P was on Pause: the two swapped.", "key.pause = X\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsRecord defaults;
+        DefaultSettings(&defaults);
+        Settings = defaults;
+        ApplySettings();
+        script.notes.clear();
+        Visit(Join({Downs(c.input), {Key(KEY_ENTER), Key(c.key)}}));
+        EXPECT_EQ(Settings.bindings.keys[c.input], c.key);
+        EXPECT_EQ(Settings.bindings.keys[c.other], c.otherGets);
+        EXPECT_TRUE(NoteSeen(c.note)) << Notes();
+        EXPECT_NE(Saved().find(c.line), std::string::npos) << Saved();
+    }
+}
+
+TEST_F(SettingsScreen, AWaitCancelledOrRunOutLeavesTheBindingAsItWas) {
+    // The pad's cell: a key cancels.
+    Visit({Click(INPUT_FIRE, 1), Key(KEY_J)});
+    EXPECT_EQ(Settings.bindings.pad[INPUT_FIRE], 1);
+    EXPECT_EQ(Settings.bindings.keys[INPUT_FIRE], KEY_X);
+    EXPECT_TRUE(NoteSeen("Left as it was.")) << Notes();
+    // The key's cell: nothing pressed for over five seconds.
+    script.notes.clear();
+    Visit(Join({Downs(INPUT_JUMP), {Key(KEY_ENTER)}, std::vector<Step>(160, Step{{}, 0, -1, -1, 0})}));
+    EXPECT_EQ(Settings.bindings.keys[INPUT_JUMP], KEY_UP);
+    EXPECT_TRUE(NoteSeen("Press a key for Jump.")) << Notes();
+    EXPECT_TRUE(NoteSeen("Nothing pressed: left as it was.")) << Notes();
+    EXPECT_EQ(Saved(), "") << "nothing changed, nothing written";
+    // Four and two-thirds seconds are still within the wait (five).
+    script.notes.clear();
+    Visit(Join({Downs(INPUT_JUMP), {Key(KEY_ENTER)}, std::vector<Step>(70, Step{{}, 0, -1, -1, 0}), {Key(KEY_J)}}));
+    EXPECT_EQ(Settings.bindings.keys[INPUT_JUMP], KEY_J);
+    EXPECT_TRUE(NoteSeen("Jump is now J.")) << Notes();
+}
+
+TEST_F(SettingsScreen, AChangeThatCannotBeSavedSaysSoAndStillTakesEffect) {
+    std::string blocker = config + "-blocker";
+    std::ofstream(blocker) << "a file where the folder should be";
+    SetPlayerFolders((blocker + "/config").c_str(), (blocker + "/data").c_str());
+    testing::internal::CaptureStderr();
+    Visit(Join({Downs(INPUT_COUNT), {Key(KEY_LEFT)}}));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Settings.musicVolume, 90) << "in effect for this game";
+    EXPECT_EQ(FakeSoundVolume(Assets.musicSound), 90);
+    bool told = false;
+    for (const std::string& n : script.notes) told = told || n.rfind("Not saved: ", 0) == 0;
+    EXPECT_TRUE(told) << Notes();
+    EXPECT_NE(err.find("tovak-action: the settings were not saved: "), std::string::npos) << err;
 }
 
 }  // namespace

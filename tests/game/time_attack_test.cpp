@@ -5,12 +5,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_main.h"
+#include "modes/records_keeper.h"
+#include "modes/runs.h"
+#include "modes/snapshot.h"
+#include "modes/time_attack.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/texts.h"
@@ -76,6 +81,9 @@ struct Hands {
     int escapeAtPass = -1;       // in play: the restart key, once
     int escapeHeld = 0;
     bool leaveRecords = false;   // on the records screen: back, else time attack
+    bool enterOnEnd = false;     // on an attempt's end screen: Enter, try again
+    int endScreens = 0;          // presentations of an end screen seen
+    int recordsFrames = 0;       // presentations of the records screen seen
     std::vector<std::string> recordsSeen;  // each records screen's stage 1 row, as drawn
     bool newRecordSeen = false;
     bool yourBestSeen = false;
@@ -92,10 +100,15 @@ struct Hands {
         FakeReleaseAllKeys();
         FakeSetPadButtons(0);
         if (ShowsHeadline(TEXT_RECORDS)) {
+            ++recordsFrames;
             NoteRecordsRow();
             if (leaveRecords) Press(KEY_ESCAPE, PAD_B);
             else Press(KEY_ENTER, PAD_A);
             return;
+        }
+        if (GameState.scene == SCENE_ATTACK_END) {
+            ++endScreens;
+            if (enterOnEnd) Press(KEY_ENTER, PAD_A);
         }
         if (Shows(Lead(TEXT_NEW_RECORD))) newRecordSeen = true;
         if (Shows(Lead(TEXT_YOUR_BEST))) yourBestSeen = true;
@@ -456,32 +469,340 @@ struct Watcher {
     static void Hook(long long t, void* self) { static_cast<Watcher*>(self)->Apply(t); }
 };
 
+// Hands off for the pass that the watcher would pause: the twin's pass.
+void LetGo(long long, void*) { FakeReleaseAllKeys(); }
+
 TEST_F(TimeAttackPlay, YourBestWatchedFromThePauseMenuLeavesTheAttemptAsItWas) {
+    // Twice from program start: the second attempt's 21st pass plain, then
+    // with the watch inside it. Both must leave the same game.
+    std::string firstData = data;
+    GameSnapshot plain{}, watched{};
+    TimeAttackRecord plainAttack{}, watchedAttack{};
+    int plainPasses = 0;
+    for (int twin = 0; twin < 2; ++twin) {
+        if (twin == 1) {
+            data = firstData + "-twin";
+            hands = Hands{};
+            ASSERT_NO_FATAL_FAILURE(StartGame());
+        }
+        ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+        int best = StageBestMs(StageHash(1));
+        hands = Hands{};
+        hands.holdRight = true;
+        ASSERT_EQ(GameFramePass(), 0);  // a new attempt
+        ASSERT_TRUE(TimeAttack.active);
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_EQ(AttemptPasses(), 20);
+        if (twin == 0) {
+            FakeSetTickHook(LetGo, nullptr);
+            ASSERT_EQ(GameFramePass(), 0);
+            SaveGameSnapshot(&plain);
+            plainAttack = TimeAttack;
+            plainPasses = AttemptPasses();
+            continue;
+        }
+        Watcher watcher;
+        FakeSetTickHook(Watcher::Hook, &watcher);
+        ASSERT_EQ(GameFramePass(), 0);  // P: the menu, the records, the run, back
+        SaveGameSnapshot(&watched);
+        watchedAttack = TimeAttack;
+        EXPECT_EQ(watcher.phase, 6);
+        EXPECT_EQ(watcher.endLine, "stage 1: clear in " + Seconds3(best) + ", as recorded");
+        EXPECT_EQ(GameState.scene, SCENE_PLAY);
+        EXPECT_TRUE(TimeAttack.active);
+        EXPECT_EQ(ReplayStatus(nullptr), REPLAY_OFF);
+        // The pass after the resume is the attempt's 21st, one ordinary step on.
+        EXPECT_EQ(AttemptPasses(), plainPasses);
+    }
+    FakeSetTickHook(nullptr, nullptr);
+    EXPECT_EQ(plainPasses, 21);
+    EXPECT_EQ(memcmp(&plainAttack, &watchedAttack, sizeof plainAttack), 0);
+    EXPECT_EQ(watched.player.x, plain.player.x);
+    EXPECT_EQ(watched.gameState.timeLeft, plain.gameState.timeLeft);
+    EXPECT_EQ(memcmp(&plain, &watched, sizeof plain), 0) << "the watch left a trace in the attempt";
+}
+
+}  // namespace
+
+namespace {
+
+// What a watch of your best and the records screen would show: the run
+// your record names, read as the watch reads it.
+int WatchedBestMs(std::string* why = nullptr) {
+    RunRecord* run = new RunRecord;
+    char because[300] = "";
+    int ms = LoadRecordRun(RECORD_RUN_YOURS, 1, 0, run, because, sizeof because) == 0 ? run->timeMs : -1;
+    if (why) *why = because;
+    delete run;
+    return ms;
+}
+
+std::string RunName(char slot) { return "best-" + std::string(StageHash(1)) + "-" + slot + ".run"; }
+
+class RecordsInStep : public TimeAttackPlay {
+protected:
+    // A first clear that waits twenty passes, then back at the title.
+    void SlowClear() {
+        hands = Hands{};
+        hands.waitPasses = 20;
+        ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_TRUE(TimeAttack.active);
+        ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+    }
+    // From the title, an attempt with Right held from its first pass.
+    void FastClear() {
+        hands = Hands{};
+        ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_TRUE(TimeAttack.active);
+        ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+    }
+    void WriteData(const std::string& name, const std::string& text) {
+        std::ofstream(data + "/" + name, std::ios::binary) << text;
+    }
+};
+
+TEST_F(RecordsInStep, AFasterClearTakesTheOtherSlotAndLeavesTheFirstRunWhole) {
+    ASSERT_NO_FATAL_FAILURE(SlowClear());
+    int slow = StageBestMs(StageHash(1));
+    std::string first = ReadData(RunName('a'));
+    ASSERT_NE(first, "");
+    ASSERT_NO_FATAL_FAILURE(FastClear());
+    int fast = RecordedRun.timeMs;
+    ASSERT_LT(fast, slow);
+    EXPECT_TRUE(hands.newRecordSeen);
+    EXPECT_EQ(StageBestMs(StageHash(1)), fast);
+    EXPECT_EQ(FindStageRecord(StageHash(1))->slot, 'b');
+    EXPECT_NE(ReadData("records.txt").find("stage " + std::string(StageHash(1)) + " " + std::to_string(fast) + " b\n"),
+              std::string::npos) << ReadData("records.txt");
+    EXPECT_EQ(ReadData(RunName('b')), ReadData("last-clear.txt"));
+    EXPECT_EQ(ReadData(RunName('a')), first) << "the slot the old records named is not touched";
+    EXPECT_EQ(hands.recordsSeen.back(), Seconds3(fast));
+    EXPECT_EQ(WatchedBestMs(), fast);
+}
+
+TEST_F(RecordsInStep, ARunThatCannotBeWrittenRollsTheRecordBack) {
+    ASSERT_NO_FATAL_FAILURE(SlowClear());
+    int slow = StageBestMs(StageHash(1));
+    std::string records = ReadData("records.txt");
+    ASSERT_EQ(mkdir((data + "/" + RunName('b')).c_str(), 0755), 0);  // a folder where the run would go
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(FastClear());
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_LT(RecordedRun.timeMs, slow);
+    EXPECT_EQ(LastClearRecord(), -1);
+    EXPECT_NE(err.find("tovak-action: the stage record could not be kept: "), std::string::npos) << err;
+    EXPECT_FALSE(hands.newRecordSeen);
+    EXPECT_EQ(StageBestMs(StageHash(1)), slow);
+    EXPECT_EQ(FindStageRecord(StageHash(1))->slot, 'a');
+    EXPECT_EQ(ReadData("records.txt"), records);
+    EXPECT_EQ(hands.recordsSeen.back(), Seconds3(slow));
+    EXPECT_EQ(WatchedBestMs(), slow);
+}
+
+// A kill after the faster run was written to the free slot and before
+// the records were replaced: the old records name the old run, so the
+// old best stands whole; the next record takes that slot again.
+TEST_F(RecordsInStep, AKillBetweenTheRunAndTheRecordsLeavesTheOldBestWhole) {
+    ASSERT_NO_FATAL_FAILURE(SlowClear());
+    int slow = StageBestMs(StageHash(1));
+    std::string stray = ReadData(RunName('a'));
+    size_t at = stray.find("time-ms: ");
+    ASSERT_NE(at, std::string::npos);
+    stray.replace(at, stray.find('\n', at) - at, "time-ms: 1");
+    WriteData(RunName('b'), stray);
+    ASSERT_NO_FATAL_FAILURE(StartGame());  // the game opened again after the kill
+    EXPECT_EQ(StageBestMs(StageHash(1)), slow);
+    EXPECT_EQ(WatchedBestMs(), slow);
+    ASSERT_NO_FATAL_FAILURE(FastClear());
+    int fast = RecordedRun.timeMs;
+    ASSERT_LT(fast, slow);
+    EXPECT_EQ(StageBestMs(StageHash(1)), fast);
+    EXPECT_EQ(FindStageRecord(StageHash(1))->slot, 'b');
+    EXPECT_EQ(ReadData(RunName('b')), ReadData("last-clear.txt"));
+    EXPECT_EQ(WatchedBestMs(), fast);
+    EXPECT_EQ(hands.recordsSeen.back(), Seconds3(fast));
+}
+
+// The records name a run that is gone, or that is another stage's: the
+// time still shows, the watch and the ghost refuse it by name, and the
+// next record mends it.
+TEST_F(RecordsInStep, ARecordWhoseRunIsMissingOrAnotherStagesIsShownButNotPlayed) {
+    std::string otherStage;
+    {
+        std::ifstream in(RepoDataFolder() + "/runs/stage1.run", std::ios::binary);
+        std::stringstream t;
+        t << in.rdbuf();
+        otherStage = t.str();
+    }
+    ASSERT_NE(otherStage, "");
+    const struct {
+        const char* what;
+        bool runThere;
+        const char* why;
+    } cases[] = {
+        {"missing", false, "-a.run: not found"},
+        {"another stage's", true, "-a.run is a run of another stage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data = MakeTempDataFolder() + "/player-data";
+        ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+        WriteData("records.txt", "tovak-records 1\nstage " + std::string(StageHash(1)) + " 99999 a\n");
+        if (c.runThere) WriteData(RunName('a'), otherStage);
+        hands = Hands{};
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        std::string why;
+        EXPECT_EQ(WatchedBestMs(&why), -1);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        ASSERT_EQ(GameFramePass(), 0);  // the records screen, then time attack with your ghost
+        ASSERT_FALSE(hands.recordsSeen.empty());
+        EXPECT_EQ(hands.recordsSeen.front(), Seconds3(99999));
+        ASSERT_TRUE(TimeAttack.active);
+        EXPECT_EQ(TimeAttack.ghostChoice, GHOST_YOURS);
+        EXPECT_EQ(TimeAttack.ghostPasses, 0) << "no ghost from a run that is not this stage's";
+        ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+        int ms = RecordedRun.timeMs;
+        EXPECT_EQ(StageBestMs(StageHash(1)), ms);
+        EXPECT_EQ(FindStageRecord(StageHash(1))->slot, 'b');
+        EXPECT_EQ(WatchedBestMs(), ms);
+        EXPECT_EQ(hands.recordsSeen.back(), Seconds3(ms));
+    }
+}
+
+// Escape in an attempt starts another from the same place: its clear is
+// timed from then, pass for pass a clear that never restarted. (The ms
+// clock ticks 1000/60 at a time, so the two read it one ms apart at most.)
+TEST_F(TimeAttackPlay, AClearAfterARestartIsTimedFromTheRestart) {
+    int ms[2] = {0, 0}, passes[2] = {0, 0};
+    for (int restart = 0; restart < 2; ++restart) {
+        if (restart) {
+            data = MakeTempDataFolder() + "/player-data";
+            hands = Hands{};
+            ASSERT_NO_FATAL_FAILURE(StartGame());
+            hands.escapeAtPass = 40;
+        }
+        ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_TRUE(TimeAttack.active);
+        ASSERT_NO_FATAL_FAILURE(PlayOneClear());
+        EXPECT_EQ(hands.escapeHeld, restart ? 2 : 0);
+        ms[restart] = RecordedRun.timeMs;
+        passes[restart] = RecordedRun.passCount;
+        EXPECT_EQ(StageBestMs(StageHash(1)), ms[restart]);
+    }
+    EXPECT_GT(ms[0], 40 * 1000 / 30) << "the restart came well before the goal";
+    EXPECT_EQ(passes[1], passes[0]);
+    EXPECT_NEAR(ms[1], ms[0], 1);
+}
+
+// Enter on the end screen of a clear: straight into a fresh attempt, no
+// records screen.
+TEST_F(TimeAttackPlay, EnterOnTheEndScreenTriesAgain) {
     ASSERT_EQ(GameFramePass(), 0);
-    ASSERT_NO_FATAL_FAILURE(PlayOneClear());
-    int best = StageBestMs(StageHash(1));
-    hands = Hands{};
-    hands.holdRight = true;
-    ASSERT_EQ(GameFramePass(), 0);  // a new attempt
     ASSERT_TRUE(TimeAttack.active);
-    Watcher watcher;
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(GameFramePass(), 0);
-    ASSERT_EQ(AttemptPasses(), 20);
-    float x = PlayerState.x;
-    int timeLeft = GameState.timeLeft, lastTick = FrameClock.lastTick;
-    FakeSetTickHook(Watcher::Hook, &watcher);
-    ASSERT_EQ(GameFramePass(), 0);  // P: the menu, the records, the run, back
-    EXPECT_EQ(watcher.phase, 6);
-    EXPECT_EQ(watcher.endLine, "stage 1: clear in " + Seconds3(best) + ", as recorded");
+    hands.holdRight = true;
+    hands.enterOnEnd = true;
+    int recordsFrames = hands.recordsFrames;
+    bool ended = false;
+    for (int i = 0; i < 3000 && !(ended && GameState.scene == SCENE_PLAY); ++i) {
+        ASSERT_EQ(GameFramePass(), 0);
+        ended = ended || GameState.scene == SCENE_ATTACK_END;
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(TimeAttack.endOutcome, OUTCOME_CLEAR);
     EXPECT_EQ(GameState.scene, SCENE_PLAY);
     EXPECT_TRUE(TimeAttack.active);
-    EXPECT_EQ(ReplayStatus(nullptr), REPLAY_OFF);
-    // The pass after the resume is the attempt's 21st, one ordinary step on.
-    EXPECT_EQ(AttemptPasses(), 21);
-    EXPECT_NEAR(PlayerState.x, x, 20.0f) << "the player is not where the pause left them";
-    EXPECT_GE(GameState.timeLeft, timeLeft - 1);
-    EXPECT_LT(FrameClock.lastTick - lastTick, 100);
+    EXPECT_EQ(hands.recordsFrames, recordsFrames) << "no records screen between";
+    EXPECT_LE(AttemptPasses(), 1) << "a fresh attempt";
+    EXPECT_LT(hands.endScreens, 3000 / 1000 * 60) << "left before its three seconds";
+}
+
+// A miss and a time-up end the attempt on their end screen, then a fresh
+// attempt follows by itself, from the start, with the whole time.
+TEST_F(TimeAttackPlay, AMissAndATimeUpEachStartAFreshAttempt) {
+    // Stage 1 with a block on the ground in the player's way.
+    std::string blocked = MakeTempDataFolder();
+    WriteFixtureData(blocked);
+    WriteStageFile(blocked, 1, FlatStage(41, {{10, 12, '8'}}));
+    const struct {
+        const char* what;
+        std::string folder;
+        bool walk;
+        int outcome;
+        const char* headline;
+    } cases[] = {
+        {"miss", blocked, true, OUTCOME_MISS, "MISS"},
+        {"time up", folder, false, OUTCOME_TIME_UP, "TIME UP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder = c.folder;
+        data = MakeTempDataFolder() + "/player-data";
+        hands = Hands{};
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_TRUE(TimeAttack.active);
+        int recordsFrames = hands.recordsFrames;
+        float startX = PlayerState.x;
+        int lives = GameState.lives;
+        hands.holdRight = c.walk;
+        for (int i = 0; i < 8000 && GameState.scene != SCENE_ATTACK_END; ++i) ASSERT_EQ(GameFramePass(), 0);
+        ASSERT_EQ(GameState.scene, SCENE_ATTACK_END);
+        EXPECT_EQ(TimeAttack.endOutcome, c.outcome);
+        hands.holdRight = false;
+        ASSERT_EQ(GameFramePass(), 0);
+        EXPECT_TRUE(Shows(c.headline));
+        EXPECT_TRUE(Shows("Stage 1: a fresh attempt follows"));
+        for (int i = 0; i < 200 && GameState.scene == SCENE_ATTACK_END; ++i) ASSERT_EQ(GameFramePass(), 0);
+        EXPECT_EQ(GameState.scene, SCENE_PLAY);
+        EXPECT_TRUE(TimeAttack.active);
+        EXPECT_EQ(hands.recordsFrames, recordsFrames) << "no records screen between";
+        EXPECT_EQ(PlayerState.x, startX);
+        EXPECT_EQ(GameState.timeLeft, STAGE_SECONDS);
+        EXPECT_EQ(GameState.lives, lives);
+        EXPECT_EQ(StageBestMs(StageHash(1)), 0) << "only a clear is a record";
+    }
+}
+
+// The machine's run as the ghost: drawn where that run stood at each
+// pass; no ghost: nothing drawn and the HUD says so.
+TEST_F(TimeAttackPlay, TheMachinesGhostOrNone) {
+    folder = RepoDataFolder();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     FakeSetTickHook(nullptr, nullptr);
+    RunRecord* machine = new RunRecord;
+    std::string text;
+    {
+        std::ifstream in(folder + "/runs/stage1.run", std::ios::binary);
+        std::stringstream t;
+        t << in.rdbuf();
+        text = t.str();
+    }
+    char why[200];
+    ASSERT_EQ(ParseRun(text.data(), static_cast<int>(text.size()), machine, why, sizeof why), 0) << why;
+    for (int choice : {GHOST_MACHINE, GHOST_NONE, GHOST_YOURS}) {
+        SCOPED_TRACE(GhostChoiceName(choice));
+        StartTimeAttack(1, choice);
+        bool ghostly = choice == GHOST_MACHINE;
+        EXPECT_EQ(TimeAttack.ghostPasses, ghostly ? machine->passCount : 0);
+        HoldKeys({KEY_RIGHT});
+        for (int pass = 0; pass < 40; ++pass) {
+            ASSERT_EQ(GameFramePass(), 0);
+            int drawn = AttemptPasses() - 1;
+            int ghosts = 0;
+            for (int i = 0; i < FakePresentedDrawCount(); ++i) {
+                const FakeDraw* d = FakePresentedDraw(i);
+                if (d->op != FAKE_IMAGE_TRANSLUCENT) continue;
+                ++ghosts;
+                EXPECT_EQ(d->x, TruncToInt(static_cast<float>(machine->passes[drawn].x) - cameraX)) << "pass " << drawn;
+                EXPECT_EQ(d->y, machine->passes[drawn].y) << "pass " << drawn;
+            }
+            ASSERT_EQ(ghosts, ghostly ? 1 : 0) << "pass " << drawn;
+        }
+        EXPECT_TRUE(Shows(ghostly ? "Best : --.--   Ghost : machine" : "Best : --.--   Ghost : none"));
+        EndTimeAttack();
+    }
+    delete machine;
 }
 
 }  // namespace

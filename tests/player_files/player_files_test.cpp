@@ -271,18 +271,29 @@ TEST_F(PlayerFilesTest, ABadFileIsKeptAsideReplacingTheOlderOne) {
     EXPECT_TRUE(Says("settings.ini: cannot move it aside to settings.ini.bad (file not found)")) << PlatformError();
 }
 
+// The kills' random moments: TOVAK_KILL_SEED replays a failing run's.
+unsigned KillSeed(const char* test) {
+    const char* given = getenv("TOVAK_KILL_SEED");
+    unsigned seed = given && *given ? static_cast<unsigned>(strtoul(given, nullptr, 10)) : std::random_device()();
+    printf("%s: seed %u (TOVAK_KILL_SEED=%u replays it)\n", test, seed, seed);
+    fflush(stdout);
+    return seed;
+}
+
 // A child saves A and B in turn until it is killed, at a random moment;
 // after every kill the file is exactly A or B. A kill in the middle of a
 // save leaves its temporary file; the next save clears such leftovers.
+// The kills go on past the first 200 until some have landed in the middle
+// of a save, which is what the test is about.
 TEST_F(PlayerFilesTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
     const std::string a = Lines('A', 6000), b = Lines('B', 9000);
     ASSERT_EQ(Write(PLAYER_DATA, "records.txt", a), 0) << PlatformError();
-    const int KILLS = 200;
-    unsigned seed = std::random_device()();
+    const int KILLS = 200, MAX_KILLS = 5000, MID_SAVE = 10;
+    unsigned seed = KillSeed("ASaveKilledAtAnyMoment");
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayUs(0, 15000);
-    int leftovers = 0;
-    for (int k = 0; k < KILLS; ++k) {
+    int leftovers = 0, k = 0;
+    for (; k < KILLS || (leftovers < MID_SAVE && k < MAX_KILLS); ++k) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -300,7 +311,8 @@ TEST_F(PlayerFilesTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
     ASSERT_EQ(Write(PLAYER_DATA, "records.txt", b), 0) << PlatformError();
     EXPECT_EQ(Entries(data), std::vector<std::string>{"records.txt"});
     EXPECT_EQ(ReadRaw(data + "/records.txt"), b);
-    printf("%d of %d kills came in the middle of a save (seed %u)\n", leftovers, KILLS, seed);
+    printf("%d of %d kills came in the middle of a save (seed %u)\n", leftovers, k, seed);
+    EXPECT_GE(leftovers, MID_SAVE) << "too few kills landed in the middle of a save to prove anything";
 }
 
 // The game's records, bettered and saved again and again by children
@@ -309,7 +321,7 @@ TEST_F(PlayerFilesTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
 // before is still there, as fast or faster.
 TEST_F(PlayerFilesTest, RecordsSavedUnderKillsLoseNothingRecordedBefore) {
     const int KILLS = 200;
-    unsigned seed = std::random_device()();
+    unsigned seed = KillSeed("RecordsSavedUnderKills");
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayUs(0, 20000);
     RecordsRecord seen = {};

@@ -307,20 +307,34 @@ TEST_F(SdlTest, APictureWhosePixelsFailIsNamedBeforeAnySoundLoads) {
     EXPECT_EQ(FirstRefusal({"good.png", "later.png"}, "blip.wav"), "");
 }
 
+// Whichever thread decodes the bad pixels, and whenever: the load is
+// taken (its header is sound), drawing it fails naming it, and the good
+// picture loaded after it draws.
 TEST_F(SdlTest, APictureWhosePixelsFailDrawsNothing) {
     WriteGridWithBadPixels(Path("bad.png"), 6, 4);
     WriteGrid(Path("good.png"), 6, 4);
-    int bad = LoadImage("bad.png", 0);
-    if (bad == -1) {
-        EXPECT_NE(std::string(PlatformError()).find("bad.png"), std::string::npos) << PlatformError();
-    }
-    int good = LoadImage("good.png", 0);
-    ASSERT_GE(good, 0) << PlatformError();
-    if (bad >= 0) {
+    for (bool helperFirst : {false, true}) {
+        SCOPED_TRACE(helperFirst ? "decoded by the helper before the next load" : "decoded by the main thread on drawing");
+        Restart();
+        SdlHoldPictureDecoder(helperFirst ? 0 : 1);
+        int bad = LoadImage("bad.png", 0);
+        ASSERT_GE(bad, 0) << PlatformError();
+        if (helperFirst) {
+            // Waits for the helper's decode, however loaded the machine.
+            for (int i = 0; i < 60000 && SdlPicturesDecodedAhead() < 1; ++i) SDL_Delay(1);
+            ASSERT_EQ(SdlPicturesDecodedAhead(), 1);
+        } else {
+            EXPECT_EQ(SdlPicturesDecodedAhead(), 0);
+        }
+        int good = LoadImage("good.png", 0);
+        ASSERT_GE(good, 0) << PlatformError();
         EXPECT_EQ(DrawImage(0, 0, bad, 1), -1);
+        EXPECT_NE(std::string(PlatformError()).find("bad.png: not a picture that can be decoded ("), std::string::npos)
+            << PlatformError();
+        ASSERT_EQ(DrawImage(10, 10, good, 1), 0) << PlatformError();
+        ReadScreen();
+        EXPECT_EQ(Pixel(0, 0), 0u);
+        EXPECT_EQ(Pixel(15, 13), Source(5, 3) & 0xFFFFFF);
+        SdlHoldPictureDecoder(0);
     }
-    ASSERT_EQ(DrawImage(10, 10, good, 1), 0);
-    ReadScreen();
-    EXPECT_EQ(Pixel(0, 0), 0u);
-    EXPECT_EQ(Pixel(15, 13), Source(5, 3) & 0xFFFFFF);
 }

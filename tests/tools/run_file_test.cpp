@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "profile/run_file.h"
 #include "tool_fixture.h"
@@ -132,6 +133,77 @@ TEST_P(RunFileRefuses, NamingTheLineAndWhat) {
 
 INSTANTIATE_TEST_SUITE_P(Bad, RunFileRefuses, ::testing::ValuesIn(kBadRuns),
                          [](const ::testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
+
+// The machine's run one pass short: the last row of each run-length
+// section loses a pass, and the last pass's state goes.
+std::string OnePassShort(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string section;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string& l = lines[i];
+        if (l == "passes: 770") l = "passes: 769";
+        if (!l.empty() && l.back() == ':') section = l;
+        bool lastRow = i + 1 < lines.size() && !lines[i + 1].empty() && lines[i + 1].back() == ':';
+        if (lastRow && (section == "inputs:" || section == "clock:" || section == "positions:")) {
+            int count = atoi(l.c_str());
+            l = count > 1 ? std::to_string(count - 1) + l.substr(l.find(' ')) : "";
+        }
+        if (section == "states:" && l.rfind("769 ", 0) == 0) l = "";
+    }
+    std::string out;
+    for (const std::string& l : lines)
+        if (!l.empty()) out += l + "\n";
+    return out;
+}
+
+// Each way a run parts from the game, on an edit of the machine's clear
+// of stage 1: the exit status 1 and a line naming what differs, and where
+// it is at a pass, which pass.
+struct Parting {
+    const char* name;
+    std::string (*edit)(const std::string&);
+    const char* line;  // the whole line tovak-sim prints (the file's name first, for a run refused at its start)
+};
+
+const Parting kPartings[] = {
+    {"AnotherVersion", [](const std::string& g) { return Replace(g, "game: 1.8.0", "game: 1.7.9"); },
+     ": the run was recorded by version 1.7.9; this is version 1.8.0"},
+    {"AnotherStartPosition", [](const std::string& g) { return Replace(g, "start-position: 100 500", "start-position: 100 499"); },
+     ": the stage starts the player at 100, 500; the run at 100, 499"},
+    {"AStateDigest", [](const std::string& g) { return Replace(g, "\n209 253c08e2\n", "\n209 253c08e3\n"); },
+     "stage 1: pass 209: the game state is not the run's (digest 253c08e2; the run has 253c08e3)"},
+    {"TheClearTime", [](const std::string& g) { return Replace(g, "time-ms: 25634", "time-ms: 25667"); },
+     "stage 1: pass 769: the clear takes 25634 ms; the run says 25667 ms"},
+    {"TheOutcome", [](const std::string& g) { return Replace(g, "outcome: clear", "outcome: miss"); },
+     "stage 1: pass 769: the attempt ended here (clear); the run goes on to pass 770"},
+    {"ARunEndingBeforeTheAttempt", OnePassShort, "stage 1: pass 768: the run ends here, but the attempt goes on"},
+};
+
+class ReplayParts : public ::testing::TestWithParam<Parting> {
+protected:
+    std::string dir = toolfix::TempFolder();
+};
+
+TEST_P(ReplayParts, AtThePassNamedAndWhy) {
+    std::string good = ReadText(std::string(TOVAK_SOURCE_DIR) + "/runs/stage1.run");
+    std::string edited = GetParam().edit(good);
+    ASSERT_NE(edited, good) << "the edit found nothing to change";
+    char why[300];
+    ASSERT_EQ(ParseRun(edited.data(), static_cast<int>(edited.size()), &run, why, sizeof why), 0)
+        << "an edit that still reads as a run: " << why;
+    std::string file = dir + "/edited.run";
+    std::ofstream(file, std::ios::binary) << edited;
+    toolfix::RunResult r = toolfix::RunCommand(toolfix::Tool("tovak-sim") + " --data " TOVAK_SOURCE_DIR " --replay " + file, true);
+    EXPECT_EQ(r.status, 1) << r.output;
+    std::string want = GetParam().line;
+    if (want[0] == ':') want = file + want;
+    EXPECT_EQ(r.output, want + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReplayParts, ::testing::ValuesIn(kPartings),
+                         [](const ::testing::TestParamInfo<Parting>& info) { return std::string(info.param.name); });
 
 class SimRuns : public ::testing::Test {
 protected:

@@ -334,12 +334,9 @@ test('Play it now: the game in a frame shows its HUD, a clear comes back to the 
     const frame = await (await page.waitForSelector('#play-frame')).contentFrame();
     await frame.waitForFunction(() => window.Module && Module.page && Module.page.stats.firstPictureAt > 0,
       { timeout: 30000, polling: 50 });
-    // The title first, as with any stage played alone; Space picks the mode.
-    await sleep(500);
-    await page.keyboard.press('Space');
-    await sleep(1000);
-    // The HUD's panel (up.png) drawn over the sky (back.png) at its place.
-    const panel = await frame.evaluate(async () => {
+    // The title first, as with any stage played alone; Space, tapped until
+    // play shows, picks the mode.
+    const hudPanel = () => frame.evaluate(async () => {
       const picture = async (name) => createImageBitmap(await (await fetch('/repo-media/' + name)).blob());
       const back = await picture('back.png');
       const up = await picture('up.png');
@@ -357,6 +354,12 @@ test('Play it now: the game in a frame shows its HUD, a clear comes back to the 
       }
       return close / 500;
     });
+    let panel = 0;
+    const deadline = Date.now() + 30000;
+    while ((panel = await hudPanel()) <= 0.95 && Date.now() < deadline) {
+      await page.keyboard.press('Space');
+      await sleep(300);
+    }
     assert.ok(panel > 0.95, `HUD panel match ${panel}`);
     await page.keyboard.down('ArrowRight');
     await page.waitForFunction(() => document.getElementById('play-layer').hidden, { timeout: 30000, polling: 50 });

@@ -119,6 +119,54 @@ async function hold(page, key, ms) {
   await page.keyboard.up(key);
 }
 
+// Polls `check` until it holds; fails after `ms` naming what never came.
+async function until(check, what, ms = 30000) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`not within ${ms / 1000} s: ${what}`);
+    await sleep(100);
+  }
+}
+
+// Taps `key` (a tap is seen whatever the game's pace) until `check` holds.
+async function pressUntil(page, key, check, what, ms = 30000) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    await page.keyboard.press(key);
+    for (let i = 0; i < 5; ++i) {
+      if (await check()) return;
+      await sleep(100);
+    }
+    if (Date.now() > deadline) throw new Error(`${key} tapped for ${ms / 1000} s: ${what}`);
+  }
+}
+
+// Play's HUD panel over the sky, in a page or in a frame of one.
+async function hudShown(where) {
+  const [panel] = await compare(where, ['*back.png', 'up.png'], [[200, 45, 100, 5]]);
+  return panel.close > 0.95;
+}
+
+async function titleShown(where) {
+  const [moon] = await compare(where, 'title1.png', [[600, 0, 200, 290]]);
+  return moon.close > 0.98;
+}
+
+// From now on the page keeps each text the game draws: window.drawn.
+function keepDrawnTexts(where) {
+  return where.evaluate(() => {
+    window.drawn = [];
+    const draw = Module.page.drawText;
+    Module.page.drawText = (x, y, text, ...rest) => {
+      window.drawn.push({ x, y, text });
+      if (window.drawn.length > 20000) window.drawn.splice(0, 10000);
+      return draw(x, y, text, ...rest);
+    };
+  });
+}
+
 test('はい by a click: no console error, the title drawn over title1.png with its texts', async () => {
   await onPage('title', async (page, errors) => {
     assert.deepEqual(await dialogText(page),
@@ -972,17 +1020,19 @@ test('runs: a run file chosen under the canvas replays as recorded; an attempt p
     await page.goto(page.url(), { waitUntil: 'load' });
     await answer(page, 'はい');
     await waitForTitle(page);
-    await hold(page, 'Space', 100);
-    await sleep(500);
+    await pressUntil(page, 'Space', () => hudShown(page), 'no HUD of play after Space');
+    const start = await band(page, 100, 500);
     await page.keyboard.down('ArrowRight');
-    await sleep(700);
-    await hold(page, 'ArrowUp', 150);
-    await sleep(500);
+    await page.keyboard.down('ArrowUp');
+    await until(async () => changedShare(start, await band(page, 100, 500)) > 0.05, 'the view scrolling with → held');
+    await page.keyboard.up('ArrowUp');
     await page.keyboard.up('ArrowRight');
-    await hold(page, 'Escape', 100);
-    await sleep(500);
-    const run = await page.evaluate(() => localStorage.getItem('tovak-action/data/last-run.txt'));
-    assert.ok(run && run.startsWith('tovak-run 1\n') && run.includes('outcome: restart\n'), String(run));
+    await page.keyboard.press('Escape');
+    const run = await until(() => page.evaluate(() => {
+      const kept = localStorage.getItem('tovak-action/data/last-run.txt');
+      return kept && kept.includes('outcome: restart\n') ? kept : null;
+    }), 'a run given up with Escape kept as last-run.txt');
+    assert.ok(run.startsWith('tovak-run 1\n'), run);
     const file = `${mkdtempSync(`${os.tmpdir()}/tovak-page-run-`)}/page.run`;
     writeFileSync(file, Buffer.from(run, 'latin1'));
     const out = execFileSync(`${REPO}/build/tovak-sim`, ['--data', REPO, '--replay', file], { encoding: 'utf8' });
@@ -1008,28 +1058,29 @@ test('records: a best kept in the browser storage shows beside the machine\'s pa
     await page.goto(page.url(), { waitUntil: 'load' });
     await answer(page, 'はい');
     await waitForTitle(page);
-    await hold(page, 'KeyR', 100);
-    await waitFlips(page, 4);
-    // Lit text pixels in a cell of the screen: a time has many, "--" few.
-    const lit = async (x, row) => {
-      const p = await pixels(page, x, 104 + 26 * row, 110, 26);
-      let n = 0;
-      for (let i = 0; i < p.length; i += 4) if (p[i] + p[i + 1] + p[i + 2] > 400) n += 1;
-      return n;
-    };
-    const YOURS = 290, MACHINE = 440;
-    const none = await lit(YOURS, 1);  // stage 2: no best of yours
-    assert.ok(none > 0, 'no "--" drawn for stage 2');
-    assert.ok(await lit(YOURS, 0) > 3 * none, 'your best of stage 1 is not shown');
-    assert.ok(await lit(MACHINE, 0) > 3 * none, 'the machine\'s time of stage 1 is not shown');
-    assert.ok(await lit(MACHINE, 9) > 3 * none, 'the machine\'s time of stage 10 is not shown');
-    // W: your best run, in the canvas, with the replay's caption under it.
-    await hold(page, 'KeyW', 100);
-    await waitFlips(page, 10);
-    const caption = await pixels(page, 0, 580, 800, 20);
-    let captionLit = 0;
-    for (let i = 0; i < caption.length; i += 4) if (caption[i] > 200) captionLit += 1;
-    assert.ok(captionLit > 50, 'no replay caption after W');
+    await keepDrawnTexts(page);
+    // The texts drawn right of a row's label, left to right, on the
+    // records screen's latest frame (each begins with its title).
+    const row = (label) => page.evaluate((label) => {
+      const frame = window.drawn.slice(window.drawn.map((d) => d.text).lastIndexOf('RECORDS'));
+      const l = frame.find((d) => d.text === label);
+      if (!l) return [];
+      return frame.filter((d) => d.y === l.y && d.x > l.x).sort((a, b) => a.x - b.x).map((d) => d.text);
+    }, label);
+    await pressUntil(page, 'KeyR', async () => (await row('Stage 10')).length > 0, 'no records screen after R');
+    const seconds = (ms) => `${Math.floor(ms / 1000)}.${String(ms % 1000).padStart(3, '0')} s`;
+    const machineMs = (n) => Number(/^time-ms: (\d+)$/m.exec(readFileSync(`${REPO}/runs/stage${n}.run`, 'latin1'))[1]);
+    const [yours1, machine1] = await row('Stage 1');
+    assert.equal(yours1, '25.634 s', 'your best of stage 1, from the browser storage');
+    assert.equal(machine1, seconds(machineMs(1)), "the machine's time of stage 1");
+    assert.equal((await row('Stage 2'))[0], '--', 'no best of yours for stage 2');
+    assert.equal((await row('Stage 10'))[1], seconds(machineMs(10)), "the machine's time of stage 10");
+    // W: your best run, played to its end as recorded; F plays it fast.
+    await page.keyboard.press('KeyW');
+    await page.keyboard.down('f');
+    await until(() => page.evaluate(() => window.drawn.some((d) => d.text === 'stage 1: clear in 25.634 s, as recorded')),
+      'your best run watched to its end "as recorded"', 90000);
+    await page.keyboard.up('f');
     assert.deepEqual(errors, []);
   });
 });
@@ -1063,8 +1114,7 @@ test('?stage=editor in the editor\'s frame: the stage it left plays alone, its c
     await frame.waitForFunction(() => Module.page.stats.firstPictureAt > 0, { timeout: 20000, polling: 20 });
     assert.equal(await frame.$('.dialog'), null, 'no start-up question');
     await frame.focus('#display');
-    await hold(page, 'Space', 100);
-    await sleep(500);
+    await pressUntil(page, 'Space', () => hudShown(frame), 'no HUD of play after Space');
     await page.keyboard.down('ArrowRight');
     await frame.waitForFunction(() => window.tovakStageEnded, { timeout: 30000, polling: 50 });
     await page.keyboard.up('ArrowRight');
@@ -1073,10 +1123,9 @@ test('?stage=editor in the editor\'s frame: the stage it left plays alone, its c
     assert.deepEqual(await page.evaluate(() => window.posted),
       [{ origin, data: { tovak: 'stage-ended', why: 'clear' } }]);
     // Back at the title: a new game, then Escape in play.
-    await sleep(500);
-    await hold(page, 'Space', 100);
-    await sleep(800);
-    await hold(page, 'Escape', 100);
+    await until(() => titleShown(frame), 'the title after the clear');
+    await pressUntil(page, 'Space', () => hudShown(frame), 'no HUD of play after Space');
+    await page.keyboard.press('Escape');
     await frame.waitForFunction(() => window.tovakStageEnded === 'escape', { timeout: 10000, polling: 50 });
     assert.deepEqual((await page.evaluate(() => window.posted)).map((p) => p.data.why), ['clear', 'escape']);
     assert.deepEqual(failed, []);

@@ -58,6 +58,7 @@ struct Decoder {
 };
 
 Decoder decoder;
+int decoderHeld;  // a test holds the helper before its next picture
 
 void Decode(Waiting& w) {
     w.picture = PngFinish(w.decode, w.why, sizeof w.why);
@@ -92,7 +93,7 @@ bool DecodeOne(bool fromEnd) {
 int DecoderMain(void*) {
     SDL_LockMutex(decoder.lock);
     while (!decoder.stop) {
-        if (!DecodeOne(false)) SDL_CondWait(decoder.changed, decoder.lock);
+        if (decoderHeld || !DecodeOne(false)) SDL_CondWait(decoder.changed, decoder.lock);
     }
     SDL_UnlockMutex(decoder.lock);
     return 0;
@@ -338,6 +339,23 @@ int LoadImageStrip(const char* file, int total, int across, int, int cellWidth, 
 }
 
 int SdlImagesSettle(void) { return Settle() ? 0 : -1; }
+
+void SdlHoldPictureDecoder(int hold) {
+    if (decoder.thread) SDL_LockMutex(decoder.lock);
+    decoderHeld = hold;
+    if (decoder.thread) {
+        SDL_CondBroadcast(decoder.changed);
+        SDL_UnlockMutex(decoder.lock);
+    }
+}
+
+int SdlPicturesDecodedAhead(void) {
+    if (decoder.thread) SDL_LockMutex(decoder.lock);
+    int n = 0;
+    for (int i = 0; i < decoder.count; ++i) n += decoder.waiting[i].done;
+    if (decoder.thread) SDL_UnlockMutex(decoder.lock);
+    return n;
+}
 
 const SdlImage* SdlFindImage(int handle) {
     if (handle < 0 || handle >= imageCount) return nullptr;

@@ -24,6 +24,11 @@ int SdlSoundVoicesPlaying(int handle);
 // a test can act on a sound that is still loading.
 void SdlHoldSoundLoader(int hold);
 int SdlSoundLoading(int handle);
+// The same for the picture decoder's helper thread (the main thread still
+// decodes what it needs), and how many pictures the helper has decoded
+// that are not yet taken.
+void SdlHoldPictureDecoder(int hold);
+int SdlPicturesDecodedAhead(void);
 // The mixer's volume of a loaded sound (0..MIX_MAX_VOLUME), after the
 // loader is done; -1 when it has none.
 int SdlSoundChunkVolume(int handle);
