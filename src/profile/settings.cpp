@@ -285,12 +285,14 @@ int BindPad(SettingsRecord* s, int input, int control) {
 
 void LoadSettings(void) {
     DefaultSettings(&Settings);
-    // The command line's assists outlive a reload; nothing else does.
+    // The command line's assists and language outlive a reload; nothing else does.
     int overridden = fileState.assistsOverridden;
     AssistRecord over = fileState.assistsOverride;
+    int runLanguage = fileState.runLanguage;
     memset(&fileState, 0, sizeof fileState);
     fileState.assistsOverridden = overridden;
     fileState.assistsOverride = over;
+    fileState.runLanguage = runLanguage;
     fileState.loadedBad = 0;
     fileState.badKept = 0;
     char* text = fileState.text;

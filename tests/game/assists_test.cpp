@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "profile/run_file.h"
 #include "profile/settings.h"
+#include "scenes/assist_texts.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
     }
     bool MarkShown() {
         for (int i = 0; i < FakePresentedDrawCount(); ++i)
-            if (strncmp(FakePresentedDraw(i)->text, "Assist:", 7) == 0) return true;
+            if (strstr(FakePresentedDraw(i)->text, AssistText(ASSIST_TEXT_MARK)) == FakePresentedDraw(i)->text) return true;
         return false;
     }
 };
@@ -142,7 +143,7 @@ std::string Drawn() {
     std::string s;
     for (int i = 0; i < FakePresentedDrawCount(); ++i) {
         const FakeDraw* d = FakePresentedDraw(i);
-        if (strncmp(d->text, "Assist:", 7) == 0) continue;
+        if (strstr(d->text, AssistText(ASSIST_TEXT_MARK)) == d->text) continue;
         s += std::to_string(d->op) + "," + std::to_string(d->handle) + "," + std::to_string(d->x) + "," +
              std::to_string(d->y) + "," + std::to_string(d->mirror) + "," + d->text + ";";
     }
@@ -481,10 +482,10 @@ protected:
 TEST_F(AssistPart, TheSettingsAssistPartSetsSavesAndPlaysThem) {
     ASSERT_EQ(GameStartUp(), 0);
     Presses p;
-    // O, down to Assist... (the row after Picture), Enter; speed one step
+    // O, down to Assist... (the row after Language), Enter; speed one step
     // down, no misses on; Escape to the settings, Escape to the title.
     p.keys = {KEY_O};
-    for (int i = 0; i < INPUT_COUNT + 4; ++i) p.keys.push_back(KEY_DOWN);
+    for (int i = 0; i < INPUT_COUNT + 5; ++i) p.keys.push_back(KEY_DOWN);
     for (int k : std::vector<int>{KEY_ENTER, KEY_LEFT, KEY_LEFT, KEY_DOWN, KEY_ENTER, KEY_ESCAPE, KEY_ESCAPE}) p.keys.push_back(k);
     p.start = FakeTicks();
     FakeSetTickHook(Presses::Hook, &p);

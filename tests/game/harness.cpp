@@ -1,5 +1,8 @@
 #include "harness.h"
 
+#include "core/texts.h"
+#include "profile/settings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -88,3 +91,6 @@ void ClearKeyScript(void) {
     keyScript = nullptr;
     FakeSetTickHook(nullptr, nullptr);
 }
+
+EnglishForTest::EnglishForTest() { SetLanguageForRun(LANGUAGE_EN); }
+EnglishForTest::~EnglishForTest() { SetLanguageForRun(LANGUAGE_AUTO); }

@@ -46,3 +46,10 @@ std::string RepoDataFolder(void);
 // and returns the scan codes to hold for it.
 void SetKeyScript(std::function<std::vector<int>(long long tick)> script);
 void ClearKeyScript(void);
+
+// For tests that read the English texts: this run is in English while the
+// guard lives, whatever the settings say, as --lang en makes it.
+struct EnglishForTest {
+    EnglishForTest();
+    ~EnglishForTest();
+};

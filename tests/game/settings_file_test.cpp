@@ -247,7 +247,7 @@ TEST_F(SettingsOnDisk, AFileTooLongForTheReaderGivesTheDefaultsAndIsKeptAside) {
     ASSERT_EQ(GameStartUp(), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find(config + "/settings.ini: longer than the 8191 bytes it may hold"), std::string::npos) << err;
+    EXPECT_NE(err.find(config + "/settings.ini: longer than the 8192 bytes it may hold"), std::string::npos) << err;
     EXPECT_EQ(Settings.musicVolume, 100) << "no part of it is taken";
     EXPECT_EQ(ReadAll(config + "/settings.ini"), big);
     Settings.effectsVolume = 70;

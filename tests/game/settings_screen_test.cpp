@@ -41,7 +41,7 @@ struct Script {
     void NoteLine() {
         for (int i = 0; i < FakePresentedDrawCount(); ++i) {
             const FakeDraw* d = FakePresentedDraw(i);
-            if (d->y != 552 || d->x != 80 || !d->text[0]) continue;
+            if (d->y != 582 || d->x != 80 || !d->text[0]) continue;
             if (notes.empty() || notes.back() != d->text) notes.push_back(d->text);
         }
     }
@@ -182,6 +182,7 @@ TEST_F(SettingsScreen, TheLanguageRowChangesAtOnceAndIsKept) {
 // and the pause key too: the input that had it gets the old key, and the
 // note says so. The screen stays open (Escape leaves it only afterwards).
 TEST_F(SettingsScreen, AKeyThatIsTakenSwapsAndTheNoteSaysWithWhat) {
+    EnglishForTest english;  // the notes and lines below are the English ones
     const struct {
         const char* what;
         int input, key, other, otherGets;
@@ -209,6 +210,7 @@ TEST_F(SettingsScreen, AKeyThatIsTakenSwapsAndTheNoteSaysWithWhat) {
 }
 
 TEST_F(SettingsScreen, AWaitCancelledOrRunOutLeavesTheBindingAsItWas) {
+    EnglishForTest english;  // the notes and lines below are the English ones
     // The pad's cell: a key cancels.
     Visit({Click(INPUT_FIRE, 1), Key(KEY_J)});
     EXPECT_EQ(Settings.bindings.pad[INPUT_FIRE], 1);
@@ -229,6 +231,7 @@ TEST_F(SettingsScreen, AWaitCancelledOrRunOutLeavesTheBindingAsItWas) {
 }
 
 TEST_F(SettingsScreen, AChangeThatCannotBeSavedSaysSoAndStillTakesEffect) {
+    EnglishForTest english;  // the notes and lines below are the English ones
     std::string blocker = config + "-blocker";
     std::ofstream(blocker) << "a file where the folder should be";
     SetPlayerFolders((blocker + "/config").c_str(), (blocker + "/data").c_str());

@@ -591,7 +591,7 @@ TEST_F(RecordsInStep, ARunThatCannotBeWrittenRollsTheRecordBack) {
     std::string err = testing::internal::GetCapturedStderr();
     ASSERT_LT(RecordedRun.timeMs, slow);
     EXPECT_EQ(LastClearRecord(), -1);
-    EXPECT_NE(err.find("tovak-action: the stage record could not be kept: "), std::string::npos) << err;
+    EXPECT_NE(err.find("tovak-action: the records could not be kept: "), std::string::npos) << err;
     EXPECT_FALSE(hands.newRecordSeen);
     EXPECT_EQ(StageBestMs(StageHash(1)), slow);
     EXPECT_EQ(FindStageRecord(StageHash(1))->slot, 'a');
@@ -729,10 +729,10 @@ TEST_F(TimeAttackPlay, AMissAndATimeUpEachStartAFreshAttempt) {
         std::string folder;
         bool walk;
         int outcome;
-        const char* headline;
+        TextName headline;
     } cases[] = {
-        {"miss", blocked, true, OUTCOME_MISS, "MISS"},
-        {"time up", folder, false, OUTCOME_TIME_UP, "TIME UP"},
+        {"miss", blocked, true, OUTCOME_MISS, TEXT_ATTACK_MISS},
+        {"time up", folder, false, OUTCOME_TIME_UP, TEXT_ATTACK_TIME_UP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -751,8 +751,10 @@ TEST_F(TimeAttackPlay, AMissAndATimeUpEachStartAFreshAttempt) {
         EXPECT_EQ(TimeAttack.endOutcome, c.outcome);
         hands.holdRight = false;
         ASSERT_EQ(GameFramePass(), 0);
-        EXPECT_TRUE(Shows(c.headline));
-        EXPECT_TRUE(Shows("Stage 1: a fresh attempt follows"));
+        EXPECT_TRUE(Shows(Text(c.headline))) << Text(c.headline);
+        char fresh[120];
+        snprintf(fresh, sizeof fresh, Text(TEXT_FRESH_ATTEMPT), 1);
+        EXPECT_TRUE(Shows(fresh)) << fresh;
         for (int i = 0; i < 200 && GameState.scene == SCENE_ATTACK_END; ++i) ASSERT_EQ(GameFramePass(), 0);
         EXPECT_EQ(GameState.scene, SCENE_PLAY);
         EXPECT_TRUE(TimeAttack.active);
@@ -799,7 +801,9 @@ TEST_F(TimeAttackPlay, TheMachinesGhostOrNone) {
             }
             ASSERT_EQ(ghosts, ghostly ? 1 : 0) << "pass " << drawn;
         }
-        EXPECT_TRUE(Shows(ghostly ? "Best : --.--   Ghost : machine" : "Best : --.--   Ghost : none"));
+        char line[120];
+        snprintf(line, sizeof line, Text(TEXT_HUD_BEST), "--.--", Text(ghostly ? TEXT_GHOST_MACHINE : TEXT_GHOST_NONE));
+        EXPECT_TRUE(Shows(line)) << line;
         EndTimeAttack();
     }
     delete machine;
