@@ -29,7 +29,7 @@ PAUSE_TRIES=20
 # at its foot that answers each step.
 PANEL_AREA=30x420+44+90
 PANEL_COLOUR="rgb(16,24,48)"
-NOTE_AREA=680x24+80+550
+NOTE_AREA=680x16+80+582
 # Right held this long scrolls the view on the default keys (it takes
 # about 1.5 s), so a view still in place means Right no longer walks.
 UNBOUND_HOLD_SECONDS=4
