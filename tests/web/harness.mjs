@@ -63,14 +63,19 @@ export async function launch({ screen = '1700x1300', lang = 'ja' } = {}) {
   return browser;
 }
 
-// A new page with every console error and page error recorded.
-export async function openPage(browser, url) {
-  const page = await browser.newPage();
-  const lang = browser.tovakLang || 'ja';
+// Headless Chromium reports en-US whatever --lang says: the page is told
+// the browser's language before its scripts run.
+export async function tellLanguage(page, browser) {
   await page.evaluateOnNewDocument((tag) => {
     Object.defineProperty(navigator, 'language', { get: () => tag });
     Object.defineProperty(navigator, 'languages', { get: () => [tag] });
-  }, lang);
+  }, browser.tovakLang || 'ja');
+}
+
+// A new page with every console error and page error recorded.
+export async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await tellLanguage(page, browser);
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));

@@ -11,7 +11,7 @@ import { mkdtemp, writeFile, rm } from 'node:fs/promises';
 import { deflateRawSync } from 'node:zlib';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launch, keepShot, sleep, REPO } from './harness.mjs';
+import { serve, launch, keepShot, sleep, REPO, tellLanguage } from './harness.mjs';
 import { hostileLinks, hostileStageFiles, hostileRunFiles, fragmentOf, STAGE1 } from './hostile_inputs.mjs';
 
 const STAGE_FILE_MAX_BYTES = 65536;
@@ -66,6 +66,7 @@ function countReads(withInflate) {
 
 async function onPage(name, url, body, { inflate = false } = {}) {
   const page = await browser.newPage();
+  await tellLanguage(page, browser);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.evaluateOnNewDocument(countReads, inflate);

@@ -1052,11 +1052,13 @@ test('records: a best kept in the browser storage shows beside the machine\'s pa
     await page.waitForSelector('.dialog', { timeout: 20000 });
     await page.evaluate((sha, run) => {
       localStorage.clear();
+      // The screen's words below are the English ones.
+      localStorage.setItem('tovak-action/config/settings.ini', 'version = 1\nlanguage = en\n');
       localStorage.setItem('tovak-action/data/records.txt', `tovak-records 1\nstage ${sha} 25634 a\n`);
       localStorage.setItem(`tovak-action/data/best-${sha}-a.run`, run);
     }, sha, run);
     await page.goto(page.url(), { waitUntil: 'load' });
-    await answer(page, 'はい');
+    await answer(page, 'Yes');
     await waitForTitle(page);
     await keepDrawnTexts(page);
     // The texts drawn right of a row's label, left to right, on the
@@ -1065,7 +1067,8 @@ test('records: a best kept in the browser storage shows beside the machine\'s pa
       const frame = window.drawn.slice(window.drawn.map((d) => d.text).lastIndexOf('RECORDS'));
       const l = frame.find((d) => d.text === label);
       if (!l) return [];
-      return frame.filter((d) => d.y === l.y && d.x > l.x).sort((a, b) => a.x - b.x).map((d) => d.text);
+      // The star that marks a best beating the machine's is no time.
+      return frame.filter((d) => d.y === l.y && d.x > l.x && d.text !== '★').sort((a, b) => a.x - b.x).map((d) => d.text);
     }, label);
     await pressUntil(page, 'KeyR', async () => (await row('Stage 10')).length > 0, 'no records screen after R');
     const seconds = (ms) => `${Math.floor(ms / 1000)}.${String(ms % 1000).padStart(3, '0')} s`;
