@@ -148,7 +148,10 @@ window_geometry() {
 # Keys typed through XTEST reach the window that has the focus; with no
 # window manager nobody gives it, so the test does.
 focus() { focus_if_there "$1" || die "window $1 does not take the focus"; }
-focus_if_there() { xdotool windowfocus "$1" 2>/dev/null && poll 5 focused "$1"; }
+# A window named but not yet mapped cannot take the focus (X answers
+# BadMatch): the focus is asked for again until it is there.
+focus_if_there() { poll 5 focus_now "$1"; }
+focus_now() { xdotool windowfocus "$1" 2>/dev/null && focused "$1"; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
 
 # wait_box CAPTION: waits for a start-up box, keeps a picture of it, gives
