@@ -93,6 +93,13 @@ def copy_source(scratch):
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         shutil.copyfile(src, dst)
         shutil.copymode(src, dst)  # its time is now: newer than any object built from the old copy
+    # A file moved or deleted since the last run would still be globbed into the build.
+    kept = {os.path.normpath(n.decode()) for n in files if n}
+    for folder, dirs, names in os.walk(scratch):
+        for name in names:
+            rel = os.path.normpath(os.path.relpath(os.path.join(folder, name), scratch))
+            if rel not in kept:
+                os.remove(os.path.join(folder, name))
 
 
 def checks(scratch, build, only_digests=False):
