@@ -1,6 +1,7 @@
 #include "profile/run_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -78,14 +79,17 @@ void PutClock(Writer* w, const RunRecord& run) {
 
 void PutPositions(Writer* w, const RunRecord& run) {
     Put(w, "positions:\n");
-    int x = run.start.startX, y = run.start.startY;
+    // Steps are taken in long long: a coordinate saturated by a long stop
+    // and a restart back to the start can be a whole int range apart.
+    long long x = run.start.startX, y = run.start.startY;
     for (int i = 0; i < run.passCount;) {
-        int dx = run.passes[i].x - x, dy = run.passes[i].y - y;
+        long long dx = run.passes[i].x - x, dy = run.passes[i].y - y;
         int n = 1;
-        while (i + n < run.passCount && run.passes[i + n].x - run.passes[i + n - 1].x == dx &&
-               run.passes[i + n].y - run.passes[i + n - 1].y == dy)
+        while (i + n < run.passCount &&
+               static_cast<long long>(run.passes[i + n].x) - run.passes[i + n - 1].x == dx &&
+               static_cast<long long>(run.passes[i + n].y) - run.passes[i + n - 1].y == dy)
             ++n;
-        Put(w, "%d %d %d\n", n, dx, dy);
+        Put(w, "%d %lld %lld\n", n, dx, dy);
         i += n;
         x = run.passes[i - 1].x;
         y = run.passes[i - 1].y;
@@ -277,6 +281,10 @@ bool ReadCounted(Reader* r, const char* next, int passes, int values, int base1,
         }
         if (base1 == 16) low[1] = 0, high[1] = 0x7FFFFFFF;
         if (values == 3 && base1 == 16) low[2] = 0, high[2] = 1;
+        // A position's step follows the clock's: a pass after a long stop
+        // may move the player as far as a coordinate can go.
+        if (values == 3 && base1 == 10)
+            for (int i = 1; i < 3; ++i) low[i] = -0xFFFFFFFFLL, high[i] = 0xFFFFFFFFLL;
         if (!Numbers(r, r->text, v, count, low, high, base1)) return false;
         if (v[0] > passes - done) return Fail(r, "more passes than the header's %d", passes);
         apply(done, static_cast<int>(v[0]), v, count);
@@ -369,16 +377,19 @@ int ParseRun(const char* text, int length, RunRecord* run, char* why, int whySiz
         if (!Numbers(&r, r.text, v, 2, low, high)) return -1;
         run->passes[v[0]].reads.clock[1] = run->passes[v[0]].reads.clock[0] + static_cast<int>(v[1]);
     }
-    int x = run->start.startX, y = run->start.startY;
+    long long x = run->start.startX, y = run->start.startY;
+    int strayPass = -1;
     ok = ReadCounted(&r, "states:", passes, 3, 10, [&](int from, int n, const long long* v, int) {
-        for (int i = from; i < from + n; ++i) {
-            x += static_cast<int>(v[1]);
-            y += static_cast<int>(v[2]);
-            run->passes[i].x = x;
-            run->passes[i].y = y;
+        for (int i = from; i < from + n && strayPass < 0; ++i) {
+            x += v[1];
+            y += v[2];
+            if (x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX) strayPass = i;
+            run->passes[i].x = static_cast<int>(x);
+            run->passes[i].y = static_cast<int>(y);
         }
     });
     if (!ok) return -1;
+    if (strayPass >= 0) return Fail(&r, "positions: pass %d lands outside any coordinate", strayPass + 1), -1;
     long long last = -1;
     while (true) {
         if (!NextLine(&r)) return Fail(&r, "the file ends before 'end'"), -1;

@@ -3,6 +3,7 @@
 // attempt and replays it, and says where a run parts from the game.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,12 @@ TEST(RunFile, WhatIsWrittenReadsBackTheSame) {
         run.passes[i].x = 100 + 7 * i;
         run.passes[i].y = 500 - (i > 20 && i < 30 ? 3 * (i - 20) : 0);
     }
+    // The stop's long step drops the player far below, a longer one to where
+    // the coordinate saturates, then a restart puts it back: steps no int holds.
+    run.passes[40].y = 500 + 2000000;
+    run.passes[41].y = INT_MAX;
+    run.passes[42].y = 500;
+    run.passes[43].x = INT_MIN;
     static char text[1 << 20];
     int n = FormatRun(run, text, sizeof text);
     ASSERT_GT(n, 0);
@@ -114,6 +121,12 @@ const BadRun kBadRuns[] = {
     {"CutInTheHeader", [](const std::string& g) { return g.substr(0, 300); }, "line 16:"},
     {"LongLine", [](const std::string& g) { return Replace(g, "game: 1.8.0", "game: " + std::string(400, '1')); },
      "line 2: line longer than 255 bytes"},
+    {"PositionPastAnInt",
+     [](const std::string& g) { return Replace(g, "positions:\n1 0 0\n2 13 0\n", "positions:\n1 0 0\n2 4294967295 0\n"); },
+     "positions: pass 2 lands outside any coordinate"},
+    {"PositionStepPastAnyInt",
+     [](const std::string& g) { return Replace(g, "positions:\n1 0 0\n", "positions:\n1 0 4294967296\n"); },
+     "out of range"},
     {"AfterTheEnd", [](const std::string& g) { return g + "1 0 0\n"; }, "something after 'end'"},
 };
 
