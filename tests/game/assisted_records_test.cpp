@@ -34,7 +34,9 @@ TEST(AssistedRecordsFile, BothBoardsReadBackAndAnOldFileReadsAsBefore) {
     EXPECT_EQ(r.stageCount, 1);
     EXPECT_EQ(r.assistedStageCount, 0);
     std::string text = old + "assisted-stage " + SHA1 + " 31000 b no-enemy-miss,speed=70\n" +
-                       "assisted-game 1 1200000 a no-time-limit\n";
+                       "assisted-game 1 1200000 a no-time-limit\n" +
+                       // Repeated by hand, slower: the faster line stands.
+                       "assisted-stage " + SHA1 + " 40000 a speed=50\n" + "assisted-game 1 1300000 b speed=50\n";
     ASSERT_EQ(ParseRecords(text.c_str(), &r, why, sizeof why), 0) << why;
     ASSERT_EQ(r.assistedStageCount, 1);
     EXPECT_EQ(r.assistedStages[0].timeMs, 31000);
