@@ -49,6 +49,7 @@ struct Video {
     int changed;  // drawn on since the last presentation
     int drawnOn;  // something drawn since the last clear
     int pictureShown;  // a frame with something on it has been presented
+    int blankLetThrough;  // the blank frame before the first picture did not wait
     double measuredHz;
     Uint64 frequency;
     Uint64 period;  // counter ticks per 1/60 s
@@ -433,10 +434,16 @@ int FlipScreen(void) {
     if (!video.started || video.closed) return -1;
     if (video.changed) Present();
     video.changed = 0;
-    // Blank frames before the first picture pace nothing the player sees:
-    // the title shows a slot sooner when they do not wait.
+    // The first pass presents a blank frame before the title draws its
+    // first picture; its slot paces nothing the player sees, so the title
+    // shows a slot sooner when it does not wait. Only that one: blank
+    // frames after it keep their pace.
     if (video.drawnOn) video.pictureShown = 1;
-    if (video.pictureShown) WaitForNextSlot();
+    if (!video.pictureShown && !video.blankLetThrough) {
+        video.blankLetThrough = 1;
+        return video.closed ? -1 : 0;
+    }
+    WaitForNextSlot();
     return video.closed ? -1 : 0;
 }
 
