@@ -167,7 +167,7 @@ run saves_slow env LD_PRELOAD="$B/saves/libslow_fsync.so" TOVAK_SLOW_FSYNC_MS=20
 
 # The table.
 R_FLOOR=$(result render floor_us); R_BUSY=$(result render busy_us); R_RATIO=$(result render ratio)
-R_TILES=$(result render tiles_us); R_WORLD=$(result render world_us)
+R_TILES=$(result render tiles_us); R_WORLD=$(result render world_us); R_TEXTS=$(result render texts_us)
 R_SCROLL=$(result render scroll_us); R_SCROLL_RATIO=$(result render scroll_ratio)
 R_STILL=$(result render still_us); R_STILL_RATIO=$(result render still_ratio)
 R_GHOST=$(result render ghost_us); R_GHOST_VS=$(result render ghost_vs_busy)
@@ -182,6 +182,8 @@ SD_DOM=$(result startup startup_dominant.default)
 SN_MED=$(result startup startup_median_ms.noprobe); SN_DOM=$(result startup startup_dominant.noprobe)
 SS_MED=$(result startup startup_median_ms.silent); SS_DOM=$(result startup startup_dominant.silent)
 SF_MED=$(result startup startup_median_ms.floor)
+S_BESIDE=$(result startup startup_beside_floor.software)
+S_RATIO=$(awk -v a="$S_MED" -v b="$SF_MED" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }')
 P_RATE=$(result play play_passes_per_s); P_P99=$(result play play_p99_ms); P_CPU=$(result play play_cpu_percent)
 P_MAIN=$(result play play_main_thread_cpu_percent); PN_CPU=$(result play_noprobe play_cpu_percent)
 PN_RATE=$(result play_noprobe play_passes_per_s); PN_P99=$(result play_noprobe play_p99_ms)
@@ -198,8 +200,8 @@ echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/c
 echo
 echo "| # | Figure | Measured | Target | Verdict |"
 echo "|---|--------|----------|--------|---------|"
-echo "| 1 | Busy play frame, software renderer, offscreen (main-thread CPU per frame, median; after a floor frame, whose clear lands on the plain back screen while the tiles stay on the tile screen) | $(fmt "$R_BUSY" '%.0f') µs vs floor $(fmt "$R_FLOOR" '%.0f') µs = **$(fmt "$R_RATIO" '%.2f')× the floor** | ≤ 1.5× floor | $(verdict "$R_RATIO" '<=' 1.5) |"
-echo "| 1 | Where that frame's time goes (the same moment drawn only so far, medians) | tiles + present $(fmt "$R_TILES" '%.0f') µs (floor $(plus "$R_TILES" "$R_FLOOR")), + player, shots, enemies $(fmt "$R_WORLD" '%.0f') µs ($(plus "$R_WORLD" "$R_TILES")), + HUD $(fmt "$R_BUSY" '%.0f') µs ($(plus "$R_BUSY" "$R_WORLD")) | — | n/a |"
+echo "| 1 | Busy play frame, software renderer, offscreen (main-thread CPU per frame, median; after a floor frame, whose clear lands on the plain back screen while the tiles stay on the tile screen) | $(fmt "$R_BUSY" '%.0f') µs vs floor $(fmt "$R_FLOOR" '%.0f') µs = **$(fmt "$R_RATIO" '%.2f')× the floor** | ≤ 1.15× floor | $(verdict "$R_RATIO" '<=' 1.15) |"
+echo "| 1 | Where that frame's time goes (the same moment drawn only so far, medians) | tiles + present $(fmt "$R_TILES" '%.0f') µs (floor $(plus "$R_TILES" "$R_FLOOR")), + player, shots, enemies $(fmt "$R_WORLD" '%.0f') µs ($(plus "$R_WORLD" "$R_TILES")), + HUD $(fmt "$R_BUSY" '%.0f') µs ($(plus "$R_BUSY" "$R_WORLD"); of it the three texts alone $(plus "$R_TEXTS" "$R_WORLD"), the rest its translucent band, life icon and numeral) | — | n/a |"
 echo "| 1 | Busy play frame running right 7 px a frame (a new column of tiles every 7 frames) | $(fmt "$R_SCROLL" '%.0f') µs = $(fmt "$R_SCROLL_RATIO" '%.2f')× the floor | ≤ 1.5× floor | $(verdict "$R_SCROLL_RATIO" '<=' 1.5) |"
 echo "| 1 | Busy play frame with the camera jumping 1500 px each frame, as a restart makes it (every column drawn anew; the worst case) | $(fmt "$R_JUMP" '%.0f') µs = $(fmt "$R_JUMP_RATIO" '%.2f')× the floor | — | n/a |"
 echo "| 1 | Busy play frames back to back, standing still (only what was drawn over the tiles is put back) | $(fmt "$R_STILL" '%.0f') µs = $(fmt "$R_STILL_RATIO" '%.2f')× the floor | ≤ 1.5× floor | $(verdict "$R_STILL_RATIO" '<=' 1.5) |"
@@ -211,7 +213,8 @@ STAGE_NOTE="a 200 s stage in $(awk -v r="$SIM_RATE" 'BEGIN { if (r > 0) printf "
 IN_PROCESS=$(result logic play_passes_per_s)
 echo "| 2 | Simulated passes per second ($SIM_HOW) | $(fmt "$SIM_RATE" '%.0f') /s ($STAGE_NOTE; in-process loop in bench_logic: $(fmt "$IN_PROCESS" '%.0f') /s) | > 100,000 /s | $(verdict "$SIM_RATE" '>' 100000) |"
 echo "| 2 | Allocations in the frame path (UpdateWorld, RunPlayScene with and without time attack's ghost, scripted GameFramePass loop) | $(fmt "$ALLOC" '%d') (stage loads: $(fmt "$LOADS" '%d'), one FILE buffer each: $(fmt "$LOADALLOC" '%d')) | 0 | $(verdict "$ALLOC" '<=' 0) |"
-echo "| 3 | Start-up to first title frame presented, software renderer (median of $STARTUP_RUNS) | $(fmt "$S_MED" '%.0f') ms (the floor in the same runs: $(fmt "$SF_MED" '%.0f') ms); largest: $S_DOM | < 200 ms | $(verdict "$S_MED" '<' 200) |"
+echo "| 3 | Start-up to first title frame presented, software renderer (median of $STARTUP_RUNS) | $(fmt "$S_MED" '%.0f') ms = $(fmt "$S_RATIO" '%.2f')× the bare window in the same runs ($(fmt "$SF_MED" '%.0f') ms); largest: $S_DOM | ≤ 1.5× the bare window | $(verdict "$S_RATIO" '<=' 1.5) |"
+echo "| 3 | The steps the game shares with the bare window, each beside the bare window's own (medians) | ${S_BESIDE:-not measured} | — | n/a |"
 echo "| 3 | Same, renderer SDL picks itself ($SD_REND) | $(fmt "$SD_MED" '%.0f') ms; largest: $SD_DOM | < 200 ms | $(verdict "$SD_MED" '<' 200) |"
 echo "| 3 | Same as the first, without SDL's accelerated-surface probe (SDL_FRAMEBUFFER_ACCELERATION=0) | $(fmt "$SN_MED" '%.0f') ms; largest: $SN_DOM | < 200 ms | $(verdict "$SN_MED" '<' 200) |"
 echo "| 3 | Same, and no sound device (the mixer loads nothing) | $(fmt "$SS_MED" '%.0f') ms; largest: $SS_DOM | < 200 ms | $(verdict "$SS_MED" '<' 200) |"

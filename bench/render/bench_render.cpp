@@ -107,6 +107,15 @@ void WorldFrame(const GameSnapshot& moment) {
     FlipScreen();
 }
 
+// The world frame and the HUD's three lines of text, without its band,
+// life icon and numeral: what the texts cost apart from the pictures.
+void TextsFrame(const GameSnapshot& moment) {
+    RestoreGameSnapshot(&moment);
+    UpdateWorld();
+    DrawHudTexts();
+    FlipScreen();
+}
+
 // Time attack's busy frame: the same moment with the attempt's clock and
 // the best in the HUD, and the machine's ghost drawn translucent in view.
 void GhostFrame(const GameSnapshot& moment, int ghostPass) {
@@ -176,8 +185,8 @@ int main(int argc, char** argv) {
         BusyFrame(moment);
     }
 
-    std::vector<double> floorUs, busyUs, scrollUs, jumpUs, tilesUs, worldUs, stillUs, ghostUs;
-    for (std::vector<double>* v : {&floorUs, &busyUs, &scrollUs, &jumpUs, &tilesUs, &worldUs, &stillUs, &ghostUs})
+    std::vector<double> floorUs, busyUs, scrollUs, jumpUs, tilesUs, worldUs, textsUs, stillUs, ghostUs;
+    for (std::vector<double>* v : {&floorUs, &busyUs, &scrollUs, &jumpUs, &tilesUs, &worldUs, &textsUs, &stillUs, &ghostUs})
         v->reserve(4 * o.frames);
     // Each kind of frame after a floor frame. The floor's clear lands on
     // the plain back screen; the tiles stay on the tile screen, so a frame
@@ -196,6 +205,7 @@ int main(int argc, char** argv) {
         afterFloor(&busyUs, [&] { BusyFrame(moment); });
         afterFloor(&tilesUs, [&] { TilesFrame(moment); });
         afterFloor(&worldUs, [&] { WorldFrame(moment); });
+        afterFloor(&textsUs, [&] { TextsFrame(moment); });
         TimeAttack.active = 1;
         afterFloor(&ghostUs, [&] { GhostFrame(moment, ghostPass); });
         TimeAttack.active = 0;
@@ -229,7 +239,9 @@ int main(int argc, char** argv) {
     printf("    tiles + present:              %8.1f  (tiles add %+.1f to the floor)\n", tilesMedian,
            tilesMedian - floorMedian);
     printf("    + player, shots, enemies:     %8.1f  (actors add %+.1f)\n", worldMedian, worldMedian - tilesMedian);
+    double textsMedian = Percentile(textsUs, 0.5);
     printf("    + HUD texts, band, numeral:   %8.1f  (HUD adds %+.1f)\n", busyMedian, busyMedian - worldMedian);
+    printf("      of it the three texts alone (world + texts: %.1f):  %+.1f\n", textsMedian, textsMedian - worldMedian);
     double scrollMedian = Percentile(scrollUs, 0.5), scrollMean = Mean(scrollUs);
     printf("  busy, running right 7 px/frame: median %8.1f  mean %8.1f  p90 %8.1f  (ratio %.2f)\n", scrollMedian,
            scrollMean, Percentile(scrollUs, 0.9), floorMedian > 0 ? scrollMedian / floorMedian : 0);
@@ -246,6 +258,7 @@ int main(int argc, char** argv) {
     PrintResult("ghost_vs_busy", busyMedian > 0 ? ghostMedian / busyMedian : 0);
     PrintResult("tiles_us", tilesMedian);
     PrintResult("world_us", worldMedian);
+    PrintResult("texts_us", textsMedian);
     PrintResult("floor_us", floorMedian);
     PrintResult("busy_us", busyMedian);
     PrintResult("ratio", floorMedian > 0 ? busyMedian / floorMedian : 0);

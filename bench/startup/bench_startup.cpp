@@ -204,7 +204,9 @@ bool RunVariant(const char* self, Variant* v) {
     return true;
 }
 
-void ReportVariant(const Variant& v) {
+// `floor`, when there is one, is the bare window's variant: each step it
+// shares with the game is shown beside the game's.
+void ReportVariant(const Variant& v, const Variant* floor) {
     const std::vector<Run>& results = v.runs;
     std::vector<double> totals;
     for (const Run& r : results) totals.push_back(r.total);
@@ -216,8 +218,12 @@ void ReportVariant(const Variant& v) {
            v.renderer.c_str(), results.size());
     printf("  median %.1f  min %.1f  max %.1f\n", Percentile(totals, 0.5), Percentile(totals, 0), Percentile(totals, 1));
     printf("where it goes (medians, ms):\n");
-    printf("  %-50s %8.1f\n", "exec and library loading, before main",
-           MedianOf(results, [](const Run& r) { return r.exec; }));
+    bool besideFloor = floor && floor != &v && !floor->runs.empty();
+    auto floorOf = [&](auto get) { return besideFloor ? MedianOf(floor->runs, get) : 0.0; };
+    auto exec = [](const Run& r) { return r.exec; };
+    printf("  %-50s %8.1f", "exec and library loading, before main", MedianOf(results, exec));
+    if (besideFloor) printf("   (the bare window: %.1f)", floorOf(exec));
+    printf("\n");
     printf("  %-50s %8.1f\n", "GameStartUp (prompt to fonts)",
            MedianOf(results, [](const Run& r) { return r.startUp; }));
     printf("  %-50s %8.1f\n", "first passes until the title is presented",
@@ -238,8 +244,20 @@ void ReportVariant(const Variant& v) {
         medians[b] = MedianOf(results, [b](const Run& r) { return r.probe[b]; });
     }
     std::sort(order, order + PROBE_BUCKETS, [&](int a, int b) { return medians[a] > medians[b]; });
-    for (int b : order)
-        printf("    %-52s %8.1f  (%d calls)\n", PROBE_NAMES[b], medians[b], results[0].probeCalls[b]);
+    std::string beside;  // "step game/floor; ..." for the table
+    for (int b : order) {
+        printf("    %-52s %8.1f  (%d calls)", PROBE_NAMES[b], medians[b], results[0].probeCalls[b]);
+        if (besideFloor && floor->runs[0].probeCalls[b] > 0) {
+            double f = floorOf([b](const Run& r) { return r.probe[b]; });
+            printf("   the bare window: %.1f", f);
+            char one[160];
+            snprintf(one, sizeof one, "%s%s %.0f ms (bare window %.0f)", beside.empty() ? "" : "; ", PROBE_NAMES[b],
+                     medians[b], f);
+            beside += one;
+        }
+        printf("\n");
+    }
+    if (!beside.empty()) PrintResultText(("startup_beside_floor" + key).c_str(), beside.c_str());
     // What holds the title back: calls made on the main thread only.
     std::stable_partition(order, order + PROBE_BUCKETS, [](int b) { return ProbeOnMainThread(b); });
     char line[256];
@@ -265,7 +283,10 @@ int Parent(const char* self, int runs, std::vector<Variant>& variants) {
         fclose(f);
     }
     printf("%s", load);
-    for (const Variant& v : variants) ReportVariant(v);
+    const Variant* floor = nullptr;
+    for (const Variant& v : variants)
+        if (v.key == "floor") floor = &v;
+    for (const Variant& v : variants) ReportVariant(v, floor);
     return 0;
 }
 

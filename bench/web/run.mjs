@@ -12,11 +12,19 @@
 //  3. main-thread time per pass in play (the game's own work between two
 //     presentations, and every main-thread task of the page), unthrottled;
 //  4. the pace at a game speed of 50 % (the assist, set in the page's
-//     settings): 15 passes a second.
-// Usage: node bench/web/run.mjs [--loads N] [--play-seconds S]
-// (--loads 0 measures the play rows only.)
+//     settings): 15 passes a second;
+//  5. the stage editor, fresh loads on the same two networks: shipped stage
+//     1 chosen as soon as the editor can take it, the time from navigation
+//     to its first phase's verdict, and every byte the editor and its
+//     prover's workers fetched by then;
+//  6. the editor's main-thread long tasks while an author paints stage 10
+//     and the prover searches (bench/web/editor.mjs, run as it is).
+// Usage: node bench/web/run.mjs [--loads N] [--play-seconds S] [--strokes N]
+// (--loads 0 measures the play rows only; --strokes 0 leaves out painting.)
 // Needs the page built (./web.sh --build) and tests/web's packages (npm ci).
 import os from 'node:os';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { serve, launch, sleep } from '../../tests/web/harness.mjs';
 
 const args = process.argv.slice(2);
@@ -26,6 +34,7 @@ const option = (name, fallback) => {
 };
 const LOADS = option('--loads', 7);
 const PLAY_SECONDS = option('--play-seconds', 10);
+const STROKES = option('--strokes', 20);
 
 // A home connection: 10 Mbit/s down, 40 ms latency, upload not in the way.
 const HOME = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 100e6 / 8 };
@@ -108,6 +117,48 @@ async function play(browser, url, settings) {
   };
 }
 
+// The editor from navigation to the first verdict on shipped stage 1,
+// chosen from its list as soon as the list is there. The bytes are counted
+// as the server sends them: the prover's workers fetch their code and
+// data out of the page's own view (Chromium throttles their requests with
+// the page's all the same).
+async function editorLoad(browser, server, network) {
+  const { context, page } = await freshPage(browser);
+  server.sent.clear();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  if (network) await cdp.send('Network.emulateNetworkConditions', network);
+  await page.goto(server.url + 'editor.html', { waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(() => window.tovakEditor, { timeout: 30000, polling: 5 });
+  await page.select('#shipped', 'stage1.txt');
+  await page.waitForFunction(() => window.tovakEditor.rows()[0].length > 13, { timeout: 10000, polling: 5 });
+  const verdictAt = await (await page.waitForFunction(() => {
+    const done = window.tovakEditor.verdict().phases.find((p) => p.state === 'ok' || p.state === 'fail');
+    return done ? { at: performance.now(), text: done.text } : null;
+  }, { timeout: 120000, polling: 5 })).jsonValue();
+  // Everything the editor fetches comes in.
+  await sleep(1500);
+  await context.close();
+  const sizes = new Map([...server.sent].map(([name, s]) => [name, s.bytes]));
+  const total = [...server.sent.values()].reduce((a, s) => a + s.bytes, 0);
+  const wire = [...server.sent.values()].reduce((a, s) => a + s.bytes * s.fetches, 0);
+  const again = [...server.sent].filter(([, s]) => s.fetches > 1).map(([n, s]) => `${n.replace(/^\//, '')} ${s.fetches}×`);
+  return { verdictAt: verdictAt.at, verdict: verdictAt.text, total, wire, again, sizes };
+}
+
+// The painting session of bench/web/editor.mjs, its table read back.
+function painting() {
+  const script = fileURLToPath(new URL('./editor.mjs', import.meta.url));
+  const out = execFileSync(process.execPath, [script, '--strokes', String(STROKES)], { encoding: 'utf8' });
+  const cell = (label) => {
+    const line = out.split('\n').find((l) => l.startsWith(`| ${label}`));
+    return line ? line.split('|')[2].trim() : 'not measured';
+  };
+  const over = cell('Main-thread tasks over 50 ms');
+  return { over, longest: cell('Longest main-thread task'), count: Number.parseInt(over, 10),
+    session: (out.split('\n').find((l) => l.startsWith('Stage 10')) || '').trim() };
+}
+
 const row = (figure, measured, target, met) =>
   console.log(`| ${figure} | ${measured} | ${target} | ${met === null ? '' : met ? 'met' : '**MISSED**'} |`);
 const ms = (x) => `${x.toFixed(0)} ms`;
@@ -141,13 +192,26 @@ function report(name, url, loads, goals) {
 }
 
 const loadBefore = os.loadavg().map((x) => x.toFixed(2)).join(' ');
-const server = await serve();
+const sent = new Map();  // name -> { bytes, fetches }, for the editor's loads
+const server = await serve({ alter: (name, bytes) => {
+  const s = sent.get(name) || { bytes: bytes.length, fetches: 0 };
+  s.fetches += 1;
+  sent.set(name, s);
+  return bytes;
+} });
+server.sent = sent;
 const browser = await launch();
 try {
   const local = [];
   for (let i = 0; i < LOADS; ++i) local.push(await startUp(browser, server.url, null));
   const home = [];
   for (let i = 0; i < LOADS; ++i) home.push(await startUp(browser, server.url, HOME));
+  const editorLocal = [];
+  const editorHome = [];
+  for (let i = 0; i < Math.max(1, Math.ceil(LOADS / 2)); ++i) {
+    editorLocal.push(await editorLoad(browser, server, null));
+    editorHome.push(await editorLoad(browser, server, HOME));
+  }
   const p = await play(browser, server.url);
   const slow = await play(browser, server.url, 'assist.speed = 50\n');
   console.log(`Machine: ${os.cpus().length} cores; load average before the run ${loadBefore}; ${new Date().toISOString()}\n`);
@@ -164,9 +228,27 @@ try {
   const pace = (x) => x.passes / x.seconds;
   row(`Passes per second in play (${p.passes} in ${p.seconds.toFixed(1)} s)`, pace(p).toFixed(2), '30.0 ± 0.3',
     Math.abs(pace(p) - 30) <= 0.3);
+  for (const [name, loads, goals] of [['10 Mbit/s, 40 ms', editorHome, true], ['Local server', editorLocal, false]]) {
+    const at = loads.map((l) => l.verdictAt);
+    const total = median(loads.map((l) => l.total));
+    const files = [...loads[0].sizes].map(([u, n]) => [u.replace(/^\//, ''), n]).sort((a, b) => b[1] - a[1]);
+    row(`${name}: the editor's first verdict on shipped stage 1 after navigation (median of ${loads.length}; ` +
+      `"${loads[0].verdict}")`, `${ms(median(at))} (${runs(at)})`, '< 3000 ms', goals ? median(at) < 3000 : null);
+    row(`${name}: the editor complete, every file it and its workers fetch, each counted once`,
+      `${kB(total)}: ${files.slice(0, 6).map(([n, b]) => `${n} ${kB(b)}`).join(', ')}, ${files.length - 6} more` +
+      ` (sent by this server, which names no caching: ${kB(median(loads.map((l) => l.wire)))}, fetched again by` +
+      ` each worker: ${loads[0].again.join(', ') || 'none'})`,
+      '< 1 MB', goals ? total < 1e6 : null);
+  }
   row(`Passes per second at 50 % game speed (${slow.passes} in ${slow.seconds.toFixed(1)} s)`, pace(slow).toFixed(2),
     '15.0 ± 0.15', Math.abs(pace(slow) - 15) <= 0.15);
 } finally {
   await browser.close();
   await server.close();
+}
+if (STROKES > 0) {
+  const paint = painting();
+  row(`The editor's main-thread tasks over 50 ms while painting stage 10, the prover searching (${paint.session})`,
+    paint.over, '0', paint.count === 0);
+  row('The editor\'s longest main-thread task while painting', paint.longest, '(for reference)', null);
 }

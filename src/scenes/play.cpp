@@ -26,11 +26,7 @@ const int COUNTDOWN_Y = 200;
 
 void DrawHud(void) {
     DrawImage(0, 0, Assets.upImage, 1);
-    // With no time limit the timer shows the seconds spent instead.
-    int shown = Assists.noTimeLimit ? STAGE_SECONDS - GameState.timeLeft : GameState.timeLeft;
-    DrawFormattedText(HUD_TEXT_X, HUD_LINE1_Y, COLOR_WHITE, Text(TEXT_HUD_TIME), shown);
-    DrawFormattedText(HUD_TEXT_X, HUD_LINE2_Y, COLOR_WHITE, "%s", Text(TEXT_HUD_LIVES));
-    DrawFormattedText(HUD_SCORE_X, HUD_LINE1_Y, COLOR_WHITE, Text(TEXT_HUD_SCORE), GameState.score);
+    DrawHudTexts();
     if (GameState.lives == EASY_LIVES)
         DrawImage(LIFE_ICON_X, LIFE_ICON_Y, Assets.lifeImages[LIFE_ENDLESS], 1);
     else if (GameState.lives >= 0 && GameState.lives < LIFE_ENDLESS)
@@ -58,6 +54,14 @@ void RunCountdown(void) {
 }
 
 }  // namespace
+
+void DrawHudTexts(void) {
+    // With no time limit the timer shows the seconds spent instead.
+    int shown = Assists.noTimeLimit ? STAGE_SECONDS - GameState.timeLeft : GameState.timeLeft;
+    DrawFormattedText(HUD_TEXT_X, HUD_LINE1_Y, COLOR_WHITE, Text(TEXT_HUD_TIME), shown);
+    DrawFormattedText(HUD_TEXT_X, HUD_LINE2_Y, COLOR_WHITE, "%s", Text(TEXT_HUD_LIVES));
+    DrawFormattedText(HUD_SCORE_X, HUD_LINE1_Y, COLOR_WHITE, Text(TEXT_HUD_SCORE), GameState.score);
+}
 
 void RestartStage(void) {
     GameState.retryPenalty = GameState.score - GameState.stageStartScore;

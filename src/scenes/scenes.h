@@ -3,6 +3,8 @@
 
 void RunTitleScene(void);
 void RunPlayScene(void);
+// The HUD's three lines of text (the benchmark times them apart).
+void DrawHudTexts(void);
 void RunClearScene(void);
 void RunMissScene(void);
 void RunTimeUpScene(void);

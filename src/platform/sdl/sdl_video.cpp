@@ -47,6 +47,9 @@ struct Video {
     int closed;
     int vsync;
     int changed;  // drawn on since the last presentation
+    int drawnOn;  // something drawn since the last clear
+    int pictureShown;  // a frame with something on it has been presented
+    int blankLetThrough;  // the blank frame before the first picture did not wait
     double measuredHz;
     Uint64 frequency;
     Uint64 period;  // counter ticks per 1/60 s
@@ -418,6 +421,7 @@ void SelectBackScreen(void) {
 int ClearScreen(void) {
     if (!video.started) return -1;
     video.changed = 1;
+    video.drawnOn = 0;
     SdlTileLayerClear();
     return 0;
 }
@@ -430,6 +434,15 @@ int FlipScreen(void) {
     if (!video.started || video.closed) return -1;
     if (video.changed) Present();
     video.changed = 0;
+    // The first pass presents a blank frame before the title draws its
+    // first picture; its slot paces nothing the player sees, so the title
+    // shows a slot sooner when it does not wait. Only that one: blank
+    // frames after it keep their pace.
+    if (video.drawnOn) video.pictureShown = 1;
+    if (!video.pictureShown && !video.blankLetThrough) {
+        video.blankLetThrough = 1;
+        return video.closed ? -1 : 0;
+    }
     WaitForNextSlot();
     return video.closed ? -1 : 0;
 }
@@ -440,10 +453,14 @@ SDL_Renderer* SdlRenderer(void) { return video.started ? video.renderer : nullpt
 SDL_Texture* SdlBackScreen(void) { return video.back; }
 int SdlIsClosed(void) { return video.closed; }
 void SdlMarkClosed(void) { video.closed = 1; }
-void SdlMarkChanged(void) { video.changed = 1; }
+void SdlMarkChanged(void) {
+    video.changed = 1;
+    video.drawnOn = 1;
+}
 void SdlBeginDraw(const SDL_Rect* area) {
     SdlTileLayerBeginDraw(area);
     video.changed = 1;
+    video.drawnOn = 1;
 }
 
 void SdlToggleFullscreen(void) {

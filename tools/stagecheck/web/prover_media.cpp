@@ -1,7 +1,9 @@
 // The picture and sound checks of the fake platform for the prover's
 // browser build, where neither libpng nor SDL's WAV reader is at hand. The
-// media are packed in at build time from the checked-in files, so these
-// only need to read a picture's size and see that each file is whole.
+// build packs an outline of each checked-in file, checked whole there
+// (media_outline.py): a picture's header chunks, a sound's format and its
+// first samples. These read a picture's size and check that each outline
+// arrived whole, in the game's words.
 #include <cstdio>
 #include <string>
 
