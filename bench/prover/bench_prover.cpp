@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,7 +67,8 @@ struct Row {
     std::string name;
     int phase;
     ProofResult proof;
-    double seconds;
+    double seconds;  // wall
+    double cpu;      // this process's processor time: steadier when others share the machine
 };
 
 Row Prove(const std::string& name, const std::string& dataDir, int stage, int phase,
@@ -76,16 +78,18 @@ Row Prove(const std::string& name, const std::string& dataDir, int stage, int ph
     sim.stage = stage;
     sim.frameCounter = phase;
     auto start = std::chrono::steady_clock::now();
+    std::clock_t cpuStart = std::clock();
     ProofResult proof = ProveStage(sim, limits);
+    double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {name, phase, proof, seconds};
+    return {name, phase, proof, seconds, cpu};
 }
 
 void Print(const Row& r) {
     std::string outcome = r.proof.ok ? std::to_string(r.proof.playPasses) + " passes"
                                      : (r.proof.exhausted ? std::string("blocked") : std::string("budget"));
-    printf("| %s | %d | %s | %lld | %.2f |\n", r.name.c_str(), r.phase, outcome.c_str(),
-           r.proof.explored, r.seconds);
+    printf("| %s | %d | %s | %lld | %.2f | %.2f |\n", r.name.c_str(), r.phase, outcome.c_str(),
+           r.proof.explored, r.seconds, r.cpu);
     fflush(stdout);
 }
 
@@ -116,12 +120,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    printf("| stage | phase | outcome | states explored | wall s |\n|---|---:|---|---:|---:|\n");
-    double total = 0;
+    printf("| stage | phase | outcome | states explored | wall s | CPU s |\n|---|---:|---|---:|---:|---:|\n");
+    double total = 0, totalCpu = 0;
     for (int n : stages) {
         for (int phase : PHASES) {
             Row r = Prove("stage" + std::to_string(n), data, n, phase, limits);
             total += r.seconds;
+            totalCpu += r.cpu;
             Print(r);
         }
     }
@@ -143,6 +148,6 @@ int main(int argc, char** argv) {
             Print(r);
         }
     }
-    printf("\nshipped stages, all phases: %.1f s\n", total);
+    printf("\nshipped stages, all phases: %.1f s wall, %.1f s CPU\n", total, totalCpu);
     return 0;
 }

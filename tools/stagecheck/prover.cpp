@@ -228,8 +228,9 @@ void AddNode(Search* s, int parent, int macro, int passes, const GameSnapshot& s
 // search would have tried every state in vain: it over-approximates where
 // the player's box can get under the game's own rules.
 //
-// The longest pass the search plays: two 60 Hz ticks, 34 ms at most.
-const double LONGEST_PASS_SECONDS = 0.034;
+// The longest pass the search plays: it sets the clock two 60 Hz ticks on
+// for each, 34 ms at most, and a little more for the rounding to a float.
+const double LONGEST_PASS_SECONDS = 0.0345;
 
 // How far a jump can lift the box's top edge: the pass that presses up only
 // sets the speed, and each pass after it takes gravity off before moving.
