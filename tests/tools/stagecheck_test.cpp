@@ -1,5 +1,6 @@
 // stagecheck names what is wrong with a stage file, proves an open stage
-// with a run that replays in tovak-sim, and says no to a sealed one.
+// with a run that replays in tovak-sim, and says no to a sealed one: at
+// once for a wall too high to climb, after the whole search otherwise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,13 +66,58 @@ TEST_F(StagecheckTest, ProvesAGateWhoseFoeMustBeShotDownOrWaitedOut) {
     EXPECT_EQ(out.rfind("tiny.txt phase 0: ok, ", 0), 0u) << out;
 }
 
-TEST_F(StagecheckTest, SaysNoWhenAWallTooHighToJumpSealsTheStage) {
-    // Five tiles, 250 px: a jump rises about 193.
-    std::vector<Edit> wall;
-    for (int r = 6; r <= 10; ++r) wall.push_back({r, 5, '1'});
-    std::string out = Check(StageBytes(StageRows(30, wall)));
+TEST_F(StagecheckTest, AWallTooHighToClimbSealsTheStageBeforeAnySearch) {
+    // Five tiles from the floor up: a jump lifts the player's top edge
+    // about 193 px, so it never gets within a row of the wall's top, and
+    // even the ground snap that lifts a player drifting into a wall onto its
+    // top cannot help. A budget of one state proves no search was needed:
+    // searched, this stage takes about a hundred thousand (40 columns, the
+    // wall at column 6), and a million with the wall further on.
+    std::vector<Edit> near, far;
+    for (int r = 6; r <= 10; ++r) near.push_back({r, 5, '1'});
+    for (int r = 0; r <= 10; ++r) far.push_back({r, 20, '1'});
+    const struct {
+        std::vector<Edit> wall;
+        const char* column;
+    } walls[] = {{near, "6"}, {far, "21"}};
+    for (const auto& w : walls) {
+        std::string out = Check(StageBytes(StageRows(40, w.wall)), "--phases 2 --budget 1");
+        EXPECT_EQ(last.status, 1) << out;
+        for (const char* phase : {"0", "150"})
+            EXPECT_NE(out.find(std::string("tiny.txt phase ") + phase +
+                               ": FAIL every route is blocked: the wall in column " + w.column +
+                               " is too high to climb (furthest x 100)"),
+                      std::string::npos)
+                << out;
+        EXPECT_NE(out.find("FAIL: 2 of 2 checks failed"), std::string::npos) << out;
+    }
+}
+
+TEST_F(StagecheckTest, AWallThatCanBeClimbedIsSearchedAndCleared) {
+    // Right at the edge of that rule. Four tiles: the jump's top edge
+    // reaches above the wall's top, and a player drifting into the wall is
+    // stood on it. Five tiles with a one-tile step before them: the step is
+    // a row higher to jump from.
+    std::vector<Edit> four, stepped;
+    for (int r = 7; r <= 10; ++r) four.push_back({r, 5, '1'});
+    for (int r = 6; r <= 10; ++r) stepped.push_back({r, 8, '1'});
+    stepped.push_back({10, 4, '1'});
+    for (const auto& wall : {four, stepped}) {
+        std::string out = Check(StageBytes(StageRows(30, wall)), "--phases 1 --budget 200000");
+        EXPECT_EQ(last.status, 0) << out;
+        EXPECT_EQ(out.rfind("tiny.txt phase 0: ok, ", 0), 0u) << out;
+    }
+}
+
+TEST_F(StagecheckTest, APitTooWideIsSearchedUntilEveryRouteIsBlocked) {
+    // No wall rule covers a pit: the search tries every state there is.
+    std::vector<Edit> pit;
+    for (int c = 4; c < 14; ++c) pit.push_back({11, c, '0'});
+    std::string out = Check(StageBytes(StageRows(30, pit)), "--phases 1 --budget 1000000");
     EXPECT_EQ(last.status, 1);
-    EXPECT_NE(out.find("tiny.txt phase 0: FAIL search exhausted after "), std::string::npos) << out;
+    EXPECT_NE(out.find("tiny.txt phase 0: FAIL every route is blocked: search exhausted after "),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("FAIL: 1 of 1 checks failed"), std::string::npos) << out;
 }
 

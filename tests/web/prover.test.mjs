@@ -132,24 +132,31 @@ test('an open stage is proven at each phase with the same lines and a route from
   }
 });
 
-test('a wall too high to jump is a FAIL, for the reason stagecheck gives', async () => {
-  const wall = [7, 8, 9, 10, 11].map((line) => [line, 5, '1']);
-  const bytes = stage(30, wall);
-  const file = writeStage('sealed.txt', bytes);
-  // A small budget runs out; a larger one tries every state there is.
-  for (const [budget, reason, said] of [[3000, 'budget', /budget of 3000 states spent/],
-    [200000, 'blocked', /search exhausted after \d+ states/]]) {
-    const [line] = runNative(file, ['--phases', '1', '--budget', String(budget)]);
+test('a sealed stage and a search out of budget are FAILs, for the reasons stagecheck gives', async () => {
+  // A wall too high to climb is refused before any state is searched; a pit
+  // too wide is searched, and a small budget runs out first.
+  const wall = stage(30, [7, 8, 9, 10, 11].map((line) => [line, 5, '1']));
+  const pit = stage(30, [5, 6, 7, 8, 9, 10, 11, 12, 13, 14].map((column) => [12, column, '0']));
+  for (const [name, bytes, budget, reason, said] of [
+    ['sealed.txt', wall, 200000, 'blocked', /every route is blocked: the wall in column 5 is too high to climb/],
+    ['pit.txt', pit, 3000, 'budget', /budget of 3000 states spent/]]) {
+    const [line] = runNative(writeStage(name, bytes), ['--phases', '1', '--budget', String(budget)]);
     assert.match(line, said);
-    const messages = await runWorker({ type: 'check', id: 9, name: 'sealed.txt', stage: bytes, phases: [0], budget });
+    const messages = await runWorker({ type: 'check', id: 9, name, stage: bytes, phases: [0], budget });
     const [result] = assertOrder(messages, 9, [0]);
     assert.equal(result.text, line);
     assert.equal(result.ok, false);
     assert.equal(result.reason, reason);
-    assert.equal(line, `sealed.txt phase 0: FAIL ${result.why} (furthest x ${result.furthest.x.toFixed(0)})`);
-    // Stopped at the wall: its left face is at 200 px.
-    assert.ok(result.furthest.x < 4 * TILE && result.furthest.x >= START[0], `furthest x ${result.furthest.x}`);
+    assert.equal(line, `${name} phase 0: FAIL ${result.why} (furthest x ${result.furthest.x.toFixed(0)})`);
     assert.equal(result.furthest.y, START[1]);
+    if (reason === 'blocked') {
+      // Nothing was searched: the farthest point is the start.
+      assert.equal(result.explored, 0);
+      assert.equal(result.furthest.x, START[0]);
+    } else {
+      // At the pit's edge (200 px) at most, standing on its last column.
+      assert.ok(result.furthest.x < 5 * TILE && result.furthest.x >= START[0], `furthest x ${result.furthest.x}`);
+    }
   }
 });
 

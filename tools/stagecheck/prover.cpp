@@ -1,10 +1,12 @@
 #include "stagecheck/prover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <queue>
 #include <unordered_set>
 
+#include "actors/player.h"
 #include "common/key_script.h"
 #include "core/game_state.h"
 #include "core/play_field.h"
@@ -218,6 +220,94 @@ void AddNode(Search* s, int parent, int macro, int passes, const GameSnapshot& s
     }
 }
 
+// ---- Walls no route climbs, found before any search ----
+//
+// A stage sealed by a wall would otherwise be searched state by state
+// until every place left of the wall had been tried at every speed, screen
+// offset and shot count. The rule below only ever says "blocked" where the
+// search would have tried every state in vain: it over-approximates where
+// the player's box can get under the game's own rules.
+//
+// The longest pass the search plays: it sets the clock two 60 Hz ticks on
+// for each, 34 ms at most, and a little more for the rounding to a float.
+const double LONGEST_PASS_SECONDS = 0.0345;
+
+// How far a jump can lift the box's top edge: the pass that presses up only
+// sets the speed, and each pass after it takes gravity off before moving.
+double JumpRiseBound(void) {
+    double rise = 0;
+    for (double vy = JUMP_SPEED - PLAYER_GRAVITY; vy > 0; vy -= PLAYER_GRAVITY)
+        rise += vy * LONGEST_PASS_SECONDS;
+    return rise;
+}
+
+// Rows of standing height one jump can gain, rounded up, and one more when
+// the rise is a whole number of rows, so it errs toward "climbable".
+int ClimbRows(void) { return static_cast<int>(std::floor(JumpRiseBound() / TILE_SIZE)) + 1; }
+
+// Tiles that stay as they are for the whole attempt: markers turn into
+// enemies and leave an empty cell behind, so they are never counted on.
+bool PermanentSolid(int row, int column) {
+    if (row < 0 || row >= MAP_ROWS || column < 0 || column >= mapLength) return false;
+    char tile = StageMap[row][column];
+    return tile >= '1' && tile <= '4';
+}
+
+// Why no route gets past a wall. Every jump starts on a pass that stands
+// the box on a tile (standing snaps its top to a row's top), with the jump
+// latch free, and lifts the box's top less than the rise bound above that.
+// The latch is freed only by a pass that ends standing without up, which
+// the search refuses inside a tile; from there to the jump the box falls or
+// walks, its leading edge stopped by every tile, and the jump's foot tile is
+// under where it stood a pass before. So every jump starts on a tile, any
+// solid tile, in a column left of the wall, and reaches it from a row no
+// more than ClimbRows() below. A wall whose solid run, from the floor up to
+// row `top`, stands ClimbRows() rows or more above the highest such start
+// keeps every box top at or below row `top`'s top edge: the box can only
+// enter the wall's column drifting in the air (facing away from it), and
+// the first pass it stays there stands it inside the wall, which the search
+// refuses, since the drift means it jumped and the latch is still held. A
+// drop below the floor dies before the box gets through.
+//
+// Returns the first such wall's column left of the goal line, or -1.
+int WallNoRouteClimbs(void) {
+    const ActorRecord& p = PlayerState;
+    if (p.gravityOn || p.vy != 0 || p.vx != 0 || std::fmod(p.y, static_cast<float>(TILE_SIZE)) != 0)
+        return -1;
+    const int startRow = static_cast<int>(p.y) / TILE_SIZE;
+    const int climb = ClimbRows();
+    // The leftmost column holding any solid tile, row by row: a jump's foot
+    // tile may be anything solid, a marker too.
+    int leftmostSolid[MAP_ROWS];
+    for (int r = 0; r < MAP_ROWS; ++r) {
+        leftmostSolid[r] = mapLength;
+        for (int c = mapLength - 1; c >= 0; --c)
+            if (IsSolidTile(r, c)) leftmostSolid[r] = c;
+    }
+    const double goalX = (static_cast<double>(mapLength) - 10.5) * TILE_SIZE;
+    const int first = static_cast<int>(std::floor((p.x + TILE_SIZE - 1) / TILE_SIZE)) + 1;
+    for (int c = std::max(first, 0); TILE_SIZE * (c + 1.0) <= goalX; ++c) {
+        int top = MAP_ROWS;
+        while (top > 0 && PermanentSolid(top - 1, c)) --top;
+        if (top == MAP_ROWS) continue;
+        // The highest row a jump can start from left of the wall: from each
+        // start, any row with a tile under it within reach.
+        int highest = startRow;
+        for (bool raised = true; raised;) {
+            raised = false;
+            for (int k = std::max(highest - climb, -1); k < highest; ++k) {
+                if (leftmostSolid[k + 1] < c) {
+                    highest = k;
+                    raised = true;
+                    break;
+                }
+            }
+        }
+        if (highest >= top + climb) return c;
+    }
+    return -1;
+}
+
 }  // namespace
 
 ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
@@ -234,6 +324,16 @@ ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
     FakeSetRecording(0);
     if (GameState.scene != SCENE_PLAY) {
         result.why = "the title did not lead to play";
+        return result;
+    }
+
+    int wall = WallNoRouteClimbs();
+    if (wall >= 0) {
+        result.exhausted = true;
+        result.why = "every route is blocked: the wall in column " + std::to_string(wall + 1) +
+                     " is too high to climb";
+        result.furthestX = PlayerState.x;
+        result.furthestY = PlayerState.y;
         return result;
     }
 
@@ -286,8 +386,8 @@ ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
         }
     }
     result.exhausted = true;
-    result.why = "search exhausted after " + std::to_string(result.explored) +
-                 " states: no run reaches the goal line";
+    result.why = "every route is blocked: search exhausted after " + std::to_string(result.explored) +
+                 " states";
     result.keys = PathKeys(s, s.furthestNode, MACRO_PASSES);
     result.furthestX = s.furthestX;
     result.furthestY = s.furthestY;

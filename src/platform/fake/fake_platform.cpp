@@ -369,6 +369,9 @@ int SetSoundVolume(int handle, int percent) {
 }
 
 static int RecordImage(int op, int x, int y, int handle, int transparent, int mirror) {
+    // The prover draws hundreds of tiles a pass with recording off: skip
+    // building a record nobody keeps.
+    if (!fake.recording) return IsKind(handle, HANDLE_IMAGE) ? 0 : -1;
     FakeDraw d = {};
     d.op = op;
     d.handle = handle;
