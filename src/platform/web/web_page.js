@@ -67,6 +67,7 @@ Module.page = (function () {
   // (bit 0 left, bit 1 right, as the pointer events count them).
   const mouse = { x: -1, y: -1, buttons: 0 };
   let pauseRequested = false;
+  let touchLayout = false;  // touch controls shown: see setTouchLayout
 
   const keys = new Uint8Array(256);
   const pressedSincePump = new Uint8Array(256);
@@ -150,6 +151,7 @@ Module.page = (function () {
         stats.soundsReady++;
         stats.lastSoundAt = performance.now();
         s.pending.splice(0).forEach((loop) => playSound(s.id, loop));
+        if (stats.soundsReady === sounds.length && Module.offline) Module.offline.keep();
       }, (why) => {
         halt('tovak-action: ' + s.file.file + ': ' + why);
       }).then(() => {
@@ -480,6 +482,15 @@ Module.page = (function () {
     const code = SCAN_CODES[e.code];
     if (!code) return;
     if (GAME_KEYS.has(e.code) && !e.ctrlKey && !e.metaKey) e.preventDefault();
+    pressKey(code);
+  }
+
+  function onKeyUp(e) {
+    const code = SCAN_CODES[e.code];
+    if (code) releaseKey(code);
+  }
+
+  function pressKey(code) {
     keys[code] = 1;
     pressedSincePump[code] = 1;
     releaseAtPump[code] = 0;
@@ -487,11 +498,20 @@ Module.page = (function () {
 
   // A tap shorter than a frame would go down and up between two pumps and
   // the game would never see it: such a key stays down until the next pump.
-  function onKeyUp(e) {
-    const code = SCAN_CODES[e.code];
-    if (!code) return;
+  function releaseKey(code) {
     if (pressedSincePump[code]) releaseAtPump[code] = 1;
     else keys[code] = 0;
+  }
+
+  // The touch controls (touch.js) press the same keys, so the game, its
+  // bindings and its recorder cannot tell a finger from a key.
+  function touchKey(code, down) {
+    if (!down) {
+      releaseKey(code);
+    } else if (!dialogOpen) {
+      unlockAudio();
+      pressKey(code);
+    }
   }
 
   function firstPad() {
@@ -620,7 +640,9 @@ Module.page = (function () {
       const density = window.devicePixelRatio || 1;
       while (WIDTH * step < pw * density || HEIGHT * step < ph * density) ++step;
     }
-    return { x: Math.floor((w - pw) / 2), y: Math.floor((h - ph) / 2), w: pw, h: ph, step: step };
+    // Upright under a finger, the picture sits at the top and the controls below it.
+    const y = touchLayout && h > w ? 0 : Math.floor((h - ph) / 2);
+    return { x: Math.floor((w - pw) / 2), y: y, w: pw, h: ph, step: step };
   }
 
   function layout() {
@@ -641,6 +663,13 @@ Module.page = (function () {
     showCursor(cursorWanted);
     backChanged = true;
     if (ctx) present();
+    if (Module.page && Module.page.onLayout) Module.page.onLayout();
+  }
+
+  function setTouchLayout(on) {
+    touchLayout = !!on;
+    document.body.classList.toggle('touch', touchLayout);
+    layout();
   }
 
   // The back screen to the display canvas, whole pixels up.
@@ -849,10 +878,24 @@ Module.page = (function () {
     if (wantFullscreen && !isFullscreen() && !dialogOpen) enterFullscreen();
   });
 
+  // The touch controls come with the first touch, so a page played with
+  // keys never loads them. They show once no finger is down: the page
+  // changes its layout then, and must not move a button from under a tap.
+  let fingersDown = 0;
+  for (const kind of ['touchstart', 'touchend', 'touchcancel']) {
+    window.addEventListener(kind, (e) => { fingersDown = e.touches.length; }, { capture: true, passive: true });
+  }
+  window.addEventListener('touchstart', () => {
+    const script = document.createElement('script');
+    script.src = 'touch.js';
+    document.head.appendChild(script);
+  }, { once: true, capture: true, passive: true });
+
   return {
     ask, start, flip, clear, now, pump, decodePicture, drawCell, drawCellTranslucent, fillBox, drawText,
     loadSound, playSound, stopSound, setSoundVolume, showError, stats, setScaling, readMouse, showCursor,
-    keepPicture, drawKept, takePauseRequest, stageEnded,
+    keepPicture, drawKept, takePauseRequest, stageEnded, touchKey, setTouchLayout, onLayout: null,
+    fingersDown: () => fingersDown,
   };
 })();
 
