@@ -54,7 +54,7 @@ async function answer(page) {
 // The first visit: the title, every sound, and the worker active with the
 // build's files kept.
 async function firstVisit(url) {
-  const { page, errors } = await openPage(browser, url);
+  const { page, errors } = await openPage(browser, url, { worker: true });
   await answer(page);
   await page.waitForFunction(() => navigator.serviceWorker.controller || Module.page.stats.soundsReady === 13,
     { timeout: 30000, polling: 50 });
@@ -79,7 +79,7 @@ test('visited once, the game and the stage editor start and play with the networ
     const first = await firstVisit(server.url);
     shot = first.page;
     // The editor opened once with the network on keeps its files too.
-    const { page: editor } = await openPage(browser, server.url + 'editor.html');
+    const { page: editor } = await openPage(browser, server.url + 'editor.html', { worker: true });
     await editor.waitForFunction(() => window.tovakEditor, { timeout: 20000 });
     await editor.waitForFunction(async () => {
       const build = await (await fetch('sw.js')).text();
@@ -92,7 +92,7 @@ test('visited once, the game and the stage editor start and play with the networ
     await first.page.close();
     await server.close();  // no server at all, and the network off
 
-    const { page, errors } = await openPage(browser, 'about:blank');
+    const { page, errors } = await openPage(browser, 'about:blank', { worker: true });
     shot = page;
     await offline(page);
     await page.goto(server.url, { waitUntil: 'load' });
@@ -114,7 +114,7 @@ test('visited once, the game and the stage editor start and play with the networ
     assert.deepEqual(errors, []);
 
     // The editor with the network off: its page, its pictures, the prover's verdict.
-    const ed = await openPage(browser, 'about:blank');
+    const ed = await openPage(browser, 'about:blank', { worker: true });
     shot = ed.page;
     await offline(ed.page);
     await ed.page.goto(server.url + 'editor.html', { waitUntil: 'load' });
@@ -142,7 +142,7 @@ test('a new build on the server is taken whole at the next visit, and the player
 
     // B on the server: the next visit is still all A, while B is fetched beside it.
     server.use(builds.B);
-    const second = await openPage(browser, server.url);
+    const second = await openPage(browser, server.url, { worker: true });
     assert.deepEqual(await marks(second.page), ['A', 'A']);
     await second.page.waitForFunction(async () => {
       const r = await navigator.serviceWorker.getRegistration();
@@ -152,7 +152,7 @@ test('a new build on the server is taken whole at the next visit, and the player
     await second.page.close();
 
     // With no page of A open, the visit after is all B, A's files gone.
-    const third = await openPage(browser, server.url);
+    const third = await openPage(browser, server.url, { worker: true });
     assert.deepEqual(await marks(third.page), ['B', 'B']);
     await answer(third.page);
     const caches = await third.page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('tovak-build-')));

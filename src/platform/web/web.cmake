@@ -63,7 +63,7 @@ target_link_libraries(tovak-action-web PRIVATE tovak_game tovak_platform_web)
 target_compile_definitions(tovak-action-web PRIVATE TOVAK_VERSION="${PROJECT_VERSION}")
 set_target_properties(tovak-action-web PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${TOVAK_WEB_OUT}"
-  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/web_offline.js;${WEB_DIR}/shell.html;${WEB_SOUND_LIST};${WEB_LIMITS_JS}")
+  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/web_sound.js;${WEB_DIR}/web_code.js;${WEB_DIR}/web_runs.js;${WEB_DIR}/web_editor_stage.js;${WEB_DIR}/web_offline.js;${WEB_DIR}/shell.html;${WEB_SOUND_LIST};${WEB_LIMITS_JS}")
 target_link_options(tovak-action-web PRIVATE
   -O2
   # The title's own loop and the wait in FlipScreen block as they do
@@ -77,6 +77,10 @@ target_link_options(tovak-action-web PRIVATE
   "SHELL:-s MINIFY_HTML=0"
   "SHELL:--pre-js ${WEB_LIMITS_JS}"
   "SHELL:--pre-js ${WEB_DIR}/web_page.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_sound.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_code.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_runs.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_editor_stage.js"
   "SHELL:--pre-js ${WEB_SOUND_LIST}"
   "SHELL:--pre-js ${WEB_DIR}/web_offline.js"
   "SHELL:--shell-file ${WEB_DIR}/shell.html"
@@ -88,8 +92,7 @@ target_link_options(tovak-action-web PRIVATE
 
 # Only the characters the game draws, cut from the gothic face at build time.
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS
-  src/app/*.cpp src/core/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html
-  ${WEB_DIR}/touch.js)
+  src/app/*.cpp src/core/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/*.js ${WEB_DIR}/shell.html)
 add_custom_command(
   OUTPUT "${TOVAK_WEB_OUT}/tovak-gothic.woff2" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
   COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/subset_font.py" "${TOVAK_WEB_FONT}" "${TOVAK_WEB_OUT}/tovak-gothic.woff2" ${FONT_TEXT_SOURCES}
