@@ -92,7 +92,9 @@ target_link_options(tovak-action-web PRIVATE
 
 # Only the characters the game draws, cut from the gothic face at build time.
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS
-  src/app/*.cpp src/core/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/*.js ${WEB_DIR}/shell.html)
+  src/app/*.cpp src/core/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html)
+# (touch.js is not among them: its words, fetched only on a touch screen,
+# take the system's face, and the first visit's font stays as small.)
 add_custom_command(
   OUTPUT "${TOVAK_WEB_OUT}/tovak-gothic.woff2" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
   COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/subset_font.py" "${TOVAK_WEB_FONT}" "${TOVAK_WEB_OUT}/tovak-gothic.woff2" ${FONT_TEXT_SOURCES}
