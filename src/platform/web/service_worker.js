@@ -35,11 +35,17 @@ async function keep(cache, name, digest) {
       return;
     }
   }
-  const response = await fetch(keyOf(name), { cache: 'no-cache' });
-  if (!response.ok) throw new Error(name + ': the server answered ' + response.status);
-  const bytes = await response.arrayBuffer();
-  const got = hex(await crypto.subtle.digest('SHA-256', bytes));
-  if (got !== digest) throw new Error(name + ': not this build\'s file (a newer build on the server?)');
+  // The page has just loaded most of them: the browser's own copy first,
+  // the server's when that is not this build's.
+  let response = null;
+  let bytes = null;
+  for (const mode of ['force-cache', 'reload']) {
+    response = await fetch(keyOf(name), { cache: mode });
+    if (!response.ok) throw new Error(name + ': the server answered ' + response.status);
+    bytes = await response.arrayBuffer();
+    if (hex(await crypto.subtle.digest('SHA-256', bytes)) === digest) break;
+    if (mode === 'reload') throw new Error(name + ': not this build\'s file (a newer build on the server?)');
+  }
   const headers = new Headers(response.headers);
   headers.set(HASH_HEADER, digest);
   headers.delete('Content-Encoding');
