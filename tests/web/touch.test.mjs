@@ -166,7 +166,23 @@ async function waitPumps(page, n) {
   await page.waitForFunction((n) => Module.page.stats.pumps >= n, { timeout: 20000, polling: 4 }, n);
 }
 
-test('a phone held sideways, only fingers: the question, Easy, right held with dash, jumps and shots, four controls at once, pause and resume; the run replays in tovak-sim', async () => {
+// The machine's clear of stage 1 (runs/stage1.run), its first `passes`:
+// rows of passes and the inputs held (4 right, 2 left, 8 jump, 0x40 dash,
+// 0x20 fire).
+async function machineOpening(passes) {
+  const text = await readFile(path.join(REPO, 'runs', 'stage1.run'), 'latin1');
+  const rows = [];
+  let total = 0;
+  for (const line of text.split('inputs:')[1].trim().split('\n')) {
+    const [n, bits] = line.trim().split(' ');
+    if (total >= passes) break;
+    rows.push({ n: Number(n), bits: parseInt(bits, 16) });
+    total += Number(n);
+  }
+  return rows;
+}
+
+test('a phone held sideways, only fingers: the question, Easy, right held and jumps over the first pit, shots at the walkers, four controls at once, pause and resume; the run replays in tovak-sim', async () => {
   assert.ok(existsSync(SIM), `${SIM} is built by the native build first`);
   await onPhone('touch-play', SIDEWAYS, async (page, errors, cdp) => {
     const fingers = new Fingers(cdp);
@@ -175,40 +191,63 @@ test('a phone held sideways, only fingers: the question, Easy, right held with d
     await keepDrawnTexts(page);
     await keepPumpedKeys(page);
 
+    // From here the game waits at its presentations for the test, and its
+    // clock steps 1/60 s a presentation as a display's would: the route
+    // below is the machine's clear of stage 1, exact to the pass, and on
+    // this shared machine a touch event could otherwise land a pass late.
+    await page.evaluate(() => {
+      const flip = Module.page.flip;
+      let clock = Module.page.now();
+      Module.page.now = () => Math.floor(clock);
+      window.gate = Module.page.stats.pumps;
+      Module.page.flip = (speed) => {
+        clock += 1000 / 60;
+        if (Module.page.stats.pumps < window.gate) return flip(speed);
+        return new Promise((resolve) => { window.release = () => { window.release = null; resolve(flip(speed)); }; });
+      };
+    });
+    // Lets the game run n passes and waits until it stands again.
+    const step = async (n) => {
+      await page.waitForFunction(() => window.release, { timeout: 20000, polling: 4 });
+      await page.evaluate((n) => { window.gate = Module.page.stats.pumps + n; window.release(); }, n);
+      await page.waitForFunction(() => window.release, { timeout: 20000, polling: 4 });
+    };
+
     // The title's cursor is on Easy; Space (the start button) starts it.
     await tapControl(page, fingers, 'ok');
-    await page.waitForFunction(hudShown, { timeout: 20000, polling: 20 });
+    for (let pass = 0; !(await page.evaluate(hudShown)); ++pass) {
+      assert.ok(pass < 300, 'no HUD of play after the start button');
+      await step(1);
+    }
 
-    // Three seconds of play: one finger on the pad slides from its centre
-    // to right and stays; one holds dash; one taps jump and one fire, again
-    // and again, each while the others are held.
-    const pad = { right: await control(page, 'pad', 0.7, 0), centre: await control(page, 'pad') };
-    const jump = await control(page, 'jump');
-    const fire = await control(page, 'fire');
-    const dash = await control(page, 'dash');
-    const padFinger = await fingers.down(pad.centre.x, pad.centre.y);
-    await fingers.move(padFinger, pad.right.x, pad.right.y);
-    const dashFinger = await fingers.down(dash.x, dash.y);
-    for (let i = 0; i < 8; ++i) {
-      const j = await fingers.down(jump.x, jump.y);
-      const f = await fingers.down(fire.x, fire.y);
-      await sleep(120);
-      await fingers.up(f, fire.x, fire.y);
-      await sleep(100);
-      await fingers.up(j, jump.x, jump.y);
-      await sleep(150);
+    // The machine's opening, pass by pass, past the first pit and its shots
+    // at the walkers: one finger on the pad, sliding between right, left and
+    // its centre without lifting; one on dash; one on jump; one on fire.
+    const rows = await machineOpening(200);
+    const pad = {
+      4: await control(page, 'pad', 0.7, 0), 2: await control(page, 'pad', -0.7, 0), 0: await control(page, 'pad'),
+    };
+    const buttons = { 0x40: await control(page, 'dash'), 0x08: await control(page, 'jump'), 0x20: await control(page, 'fire') };
+    let padFinger = null;
+    const held = {};
+    for (const row of rows) {
+      const direction = row.bits & 6;
+      if (padFinger === null) padFinger = await fingers.down(pad[direction].x, pad[direction].y);
+      else await fingers.move(padFinger, pad[direction].x, pad[direction].y);
+      for (const bit of [0x40, 0x08, 0x20]) {
+        const want = (row.bits & bit) !== 0;
+        if (want && !held[bit]) held[bit] = await fingers.down(buttons[bit].x, buttons[bit].y);
+        if (!want && held[bit]) {
+          await fingers.up(held[bit], buttons[bit].x, buttons[bit].y);
+          held[bit] = 0;
+        }
+      }
+      await step(row.n);
     }
-    // Right, dash, jump and fire at once: the game reads all four.
-    const from = await page.evaluate(() => window.pumped.length);
-    const j = await fingers.down(jump.x, jump.y);
-    const f = await fingers.down(fire.x, fire.y);
-    await waitPumps(page, (await pumps(page)) + 3);
-    const seen = await page.evaluate((from) => window.pumped.slice(from), from);
-    assert.ok(seen.some((keys) => [0xCD, 0x2E, 0xC8, 0x2D].every((k) => keys.includes(k))),
-      `right, dash, jump and fire held together: ${JSON.stringify(seen)}`);
-    for (const [id, at] of [[j, jump], [f, fire], [dashFinger, dash], [padFinger, pad.right]]) {
-      await fingers.up(id, at.x, at.y);
-    }
+    for (const bit of [0x40, 0x08, 0x20]) if (held[bit]) await fingers.up(held[bit], buttons[bit].x, buttons[bit].y);
+    await fingers.up(padFinger, pad[0].x, pad[0].y);
+    await step(2);
+    await page.evaluate(() => { window.gate = Infinity; window.release(); });
 
     // Esc gives the attempt up: it is kept as the last run.
     await tapControl(page, fingers, 'back');
@@ -226,9 +265,25 @@ test('a phone held sideways, only fingers: the question, Easy, right held with d
     const passes = replay.stdout.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l))
       .filter((p) => p.scene === 5);
     const farthest = Math.max(...passes.map((p) => p.player.x + p.cameraX));
-    assert.ok(farthest > 300, `ran right: got to x = ${farthest}`);
-    assert.ok(passes.some((p) => p.player.y < 480), 'jumped');
-    assert.ok(passes.some((p) => p.shots.length > 0), 'fired');
+    // The first pit is columns 28 to 30 (50 px each) of stage 1's floor.
+    assert.ok(farthest > 30 * 50, `past the first pit: got to x = ${farthest}`);
+    const lives = passes.map((p) => p.lives);
+    assert.equal(Math.min(...lives), lives[0], 'no miss on the way');
+    assert.ok(passes.some((p) => p.shots.length > 0 && p.enemies.length > 0), 'shots fired with walkers on the screen');
+
+    // The next attempt, the game at its own pace: right, dash, jump and
+    // fire at once, and the game reads all four.
+    const jump = buttons[0x08], fire = buttons[0x20], dash = buttons[0x40];
+    const from = await page.evaluate(() => window.pumped.length);
+    const together = [await fingers.down(dash.x, dash.y), await fingers.down(pad[4].x, pad[4].y),
+      await fingers.down(jump.x, jump.y), await fingers.down(fire.x, fire.y)];
+    await waitPumps(page, (await pumps(page)) + 3);
+    const seen = await page.evaluate((from) => window.pumped.slice(from), from);
+    assert.ok(seen.some((keys) => [0xCD, 0x2E, 0xC8, 0x2D].every((k) => keys.includes(k))),
+      `right, dash, jump and fire held together: ${JSON.stringify(seen)}`);
+    for (const [id, at] of [[together[0], dash], [together[1], pad[4]], [together[2], jump], [together[3], fire]]) {
+      await fingers.up(id, at.x, at.y);
+    }
 
     // Pause and resume, by the pause button and then the menu's Space.
     let mark = await drawnCount(page);
