@@ -72,9 +72,13 @@ export async function tellLanguage(page, browser) {
   }, browser.tovakLang || 'ja');
 }
 
-// A new page with every console error and page error recorded.
-export async function openPage(browser, url) {
+// A new page with every console error and page error recorded. Its
+// requests go past the page's service worker, as on a first visit, unless
+// `worker` asks for it: a test of the page itself is not answered by what
+// an earlier test left in the worker's cache.
+export async function openPage(browser, url, { worker = false } = {}) {
   const page = await browser.newPage();
+  if (!worker) await page.setBypassServiceWorker(true);
   await tellLanguage(page, browser);
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });

@@ -63,7 +63,7 @@ target_link_libraries(tovak-action-web PRIVATE tovak_game tovak_platform_web)
 target_compile_definitions(tovak-action-web PRIVATE TOVAK_VERSION="${PROJECT_VERSION}")
 set_target_properties(tovak-action-web PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${TOVAK_WEB_OUT}"
-  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/shell.html;${WEB_SOUND_LIST};${WEB_LIMITS_JS}")
+  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/web_sound.js;${WEB_DIR}/web_code.js;${WEB_DIR}/web_runs.js;${WEB_DIR}/web_editor_stage.js;${WEB_DIR}/web_offline.js;${WEB_DIR}/shell.html;${WEB_SOUND_LIST};${WEB_LIMITS_JS}")
 target_link_options(tovak-action-web PRIVATE
   -O2
   # The title's own loop and the wait in FlipScreen block as they do
@@ -77,7 +77,12 @@ target_link_options(tovak-action-web PRIVATE
   "SHELL:-s MINIFY_HTML=0"
   "SHELL:--pre-js ${WEB_LIMITS_JS}"
   "SHELL:--pre-js ${WEB_DIR}/web_page.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_sound.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_code.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_runs.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_editor_stage.js"
   "SHELL:--pre-js ${WEB_SOUND_LIST}"
+  "SHELL:--pre-js ${WEB_DIR}/web_offline.js"
   "SHELL:--shell-file ${WEB_DIR}/shell.html"
   # The WAVs stay out: the page has its MP3 copies, fetched after the title.
   "SHELL:--exclude-file *.wav"
@@ -88,6 +93,8 @@ target_link_options(tovak-action-web PRIVATE
 # Only the characters the game draws, cut from the gothic face at build time.
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS
   src/app/*.cpp src/core/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html)
+# (touch.js is not among them: its words, fetched only on a touch screen,
+# take the system's face, and the first visit's font stays as small.)
 add_custom_command(
   OUTPUT "${TOVAK_WEB_OUT}/tovak-gothic.woff2" "${TOVAK_WEB_OUT}/IPA_Font_License.txt"
   COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/subset_font.py" "${TOVAK_WEB_FONT}" "${TOVAK_WEB_OUT}/tovak-gothic.woff2" ${FONT_TEXT_SOURCES}
@@ -119,3 +126,32 @@ add_dependencies(tovak-action-web tovak-web-sounds tovak-web-limits)
 # compiled for its Web Worker: pages of their own beside the game's.
 include(${PROJECT_SOURCE_DIR}/tools/stagecheck/web/prover_web.cmake OPTIONAL)
 include(${PROJECT_SOURCE_DIR}/src/editor/editor.cmake OPTIONAL)
+
+# The touch controls (fetched at the first touch), the manifest and the
+# icons a home screen shows the page with.
+set(WEB_TOUCH_OUTPUTS "${TOVAK_WEB_OUT}/touch.js" "${TOVAK_WEB_OUT}/manifest.webmanifest"
+    "${TOVAK_WEB_OUT}/icons/icon128.png" "${TOVAK_WEB_OUT}/icons/icon256.png")
+add_custom_command(
+  OUTPUT ${WEB_TOUCH_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${TOVAK_WEB_OUT}/icons"
+  COMMAND ${CMAKE_COMMAND} -E copy "${WEB_DIR}/touch.js" "${WEB_DIR}/manifest.webmanifest" "${TOVAK_WEB_OUT}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/packaging/icons/icon128.png"
+          "${PROJECT_SOURCE_DIR}/packaging/icons/icon256.png" "${TOVAK_WEB_OUT}/icons"
+  DEPENDS "${WEB_DIR}/touch.js" "${WEB_DIR}/manifest.webmanifest"
+          "${PROJECT_SOURCE_DIR}/packaging/icons/icon128.png" "${PROJECT_SOURCE_DIR}/packaging/icons/icon256.png"
+  COMMENT "Copying the touch controls, the manifest and the icons")
+add_custom_target(tovak-web-touch ALL DEPENDS ${WEB_TOUCH_OUTPUTS})
+
+# The service worker, written last: it lists every file above with its
+# SHA-256 (a file left unchanged keeps sw.js byte for byte).
+add_custom_target(tovak-web-offline ALL
+  COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/offline_list.py" "${TOVAK_WEB_OUT}" "${WEB_DIR}/service_worker.js"
+  COMMENT "Writing the service worker's list of the build's files"
+  VERBATIM)
+add_dependencies(tovak-web-offline tovak-action-web tovak-web-touch tovak-web-font tovak-web-sounds)
+if(TARGET tovak-editor)
+  add_dependencies(tovak-web-offline tovak-editor)
+endif()
+if(TARGET tovak-prover-web)
+  add_dependencies(tovak-web-offline tovak-prover-web)
+endif()

@@ -1,6 +1,7 @@
 // What the files of the browser platform tell each other. The page's own
-// script (shell.js) owns the canvas, the audio and the dialogs; these C++
-// files keep the game's rules and call into it.
+// scripts (web_page.js and the web_*.js beside it) own the canvas, the
+// audio and the dialogs; these C++ files keep the game's rules and call
+// into them.
 #pragma once
 #include <string>
 

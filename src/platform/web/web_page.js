@@ -1,6 +1,9 @@
-// The page side of the browser platform: canvas drawing, text, Web Audio,
-// keys and the pad, the start-up dialogs and the 60 Hz presentation clock.
-// The game's C++ reaches all of it through Module.page.
+// The page side of the browser platform: canvas drawing, text, keys and
+// the pad (touch.js presses the same keys), the start-up dialogs, the 60 Hz
+// presentation clock and the screen's layout. The game's C++ reaches all
+// of it through Module.page; the sounds are web_sound.js's, the code's and
+// font's loading web_code.js's, the runs' buttons web_runs.js's, a stage
+// from the editor web_editor_stage.js's, offline play web_offline.js's.
 /* global Module, HEAP8, HEAP32 */
 Module.page = (function () {
   'use strict';
@@ -18,7 +21,6 @@ Module.page = (function () {
   // A stick pushed less than this (of 1.0) counts as centred.
   const STICK_DEAD_ZONE = 8000 / 32767;
   const MAX_PAD_BUTTONS = 20;
-  const SOUND_RATE = 22050;
 
   // KeyboardEvent.code to the game's scan codes (PC/AT set 1, the
   // E0-prefixed keys at 0x80 and up): the same table as the native game's.
@@ -67,6 +69,7 @@ Module.page = (function () {
   // (bit 0 left, bit 1 right, as the pointer events count them).
   const mouse = { x: -1, y: -1, buttons: 0 };
   let pauseRequested = false;
+  let touchLayout = false;  // touch controls shown: see setTouchLayout
 
   const keys = new Uint8Array(256);
   const pressedSincePump = new Uint8Array(256);
@@ -74,9 +77,6 @@ Module.page = (function () {
   let padIndex = -1;
 
   const pictures = [];
-  const sounds = [];
-  let audio = null;
-  let voiceSerial = 0;
   const textCache = new Map();
   const metricsBySize = new Map();
 
@@ -89,190 +89,6 @@ Module.page = (function () {
   let resumedAt = 0;
   const stats = { flips: 0, pumps: 0, firstPictureAt: 0, busyMs: 0, askedAt: 0, answeredAt: 0, startedAt: 0,
     pauseRequests: 0, pausesTaken: 0, soundsReady: 0, lastSoundAt: 0 };
-
-  // ---- audio ----
-
-  // Made while the first question is read, so its slow start (a third of a
-  // second on some machines) is not on the way to the title; it runs once
-  // the player has answered. At the sounds' own rate, decoding them
-  // does not resample them (the native mixer runs at that rate too).
-  function makeAudio() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return null;
-    try {
-      return new Context({ sampleRate: SOUND_RATE });
-    } catch (e) {
-      return new Context();
-    }
-  }
-
-  function unlockAudio() {
-    if (!audio) audio = makeAudio();
-    if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
-  }
-
-  // The sounds come after the title: the page fetches the build's MP3
-  // copies (Module.soundFiles lists them) once the title is on the screen,
-  // so the title waits for none of them. A handle is given at once; a play
-  // asked for before its sound is ready starts when it is.
-  function loadSound(path, voices) {
-    const file = Module.soundFiles && Module.soundFiles[path];
-    if (!file) return -1;
-    sounds.push({ id: sounds.length, file: file, requested: false, buffer: null,
-      voices: new Array(voices).fill(null), pending: [], volume: 1, gain: null });
-    fetchSounds();
-    return sounds.length - 1;
-  }
-
-  // Two at a time, a sound the game wants to play first, then in the
-  // game's order: the title's call is not kept behind the music.
-  const FETCHES_AT_ONCE = 2;
-  let soundsReleased = false;
-  let fetching = 0;
-
-  function releaseSounds() {
-    soundsReleased = true;
-    fetchSounds();
-  }
-
-  function fetchSounds() {
-    if (!soundsReleased || halted) return;
-    if (!audio) audio = makeAudio();
-    if (!audio) return;
-    while (fetching < FETCHES_AT_ONCE) {
-      const waiting = sounds.filter((w) => !w.requested);
-      if (!waiting.length) return;
-      const s = waiting.find((w) => w.pending.length) || waiting[0];
-      s.requested = true;
-      fetching++;
-      arrive(s).then((buffer) => {
-        s.buffer = buffer;
-        stats.soundsReady++;
-        stats.lastSoundAt = performance.now();
-        s.pending.splice(0).forEach((loop) => playSound(s.id, loop));
-      }, (why) => {
-        halt('tovak-action: ' + s.file.file + ': ' + why);
-      }).then(() => {
-        fetching--;
-        fetchSounds();
-      });
-    }
-  }
-
-  // The sound's samples, or a rejection with what was wrong with its file:
-  // it must arrive whole, as the build made it, and decode.
-  async function arrive(s) {
-    const f = s.file;
-    let bytes;
-    try {
-      const response = await fetch(f.file);
-      if (!response.ok) throw response.status === 404 ? 'file not found' : 'the server answered ' + response.status;
-      bytes = new Uint8Array(await response.arrayBuffer());
-    } catch (e) {
-      throw typeof e === 'string' ? e : 'cannot be fetched (' + e.message + ')';
-    }
-    if (bytes.length < f.bytes) throw 'file is cut short (' + bytes.length + ' of its ' + f.bytes + ' bytes arrived)';
-    if (bytes.length > f.bytes) throw 'file is damaged (' + bytes.length + ' bytes where the build made ' + f.bytes + ')';
-    if (crc32(bytes) !== f.crc32) throw 'file is damaged (its CRC-32 is not the one the build recorded)';
-    let decoded;
-    try {
-      decoded = await audio.decodeAudioData(bytes.buffer);
-    } catch (e) {
-      throw 'not an MP3 sound that can be decoded (the browser refused it)';
-    }
-    return trimmed(decoded, f);
-  }
-
-  // The WAV's own samples out of the decoded stream. A decoder gives the
-  // encoder's and its own delay first and the last frame's padding after
-  // (the build wrote no tag that would let it cut them): cut off, the sound
-  // starts at once and a loop goes from its last sample to its first. A
-  // decoder that gave less than the whole stream cut from the start. At
-  // another rate than the file's, the browser has resampled it.
-  function trimmed(decoded, f) {
-    const scale = decoded.sampleRate / f.rate;
-    const length = Math.round(f.samples * scale);
-    if (decoded.length < length) {
-      throw 'not an MP3 sound that can be decoded (' + decoded.length + ' samples, fewer than the ' + length +
-        ' the build made)';
-    }
-    const cutByDecoder = Math.round(f.stream * scale) - decoded.length;
-    const skip = Math.max(0, Math.min(Math.round(f.delay * scale) - cutByDecoder, decoded.length - length));
-    const out = audio.createBuffer(decoded.numberOfChannels, length, decoded.sampleRate);
-    for (let c = 0; c < decoded.numberOfChannels; ++c) {
-      out.copyToChannel(decoded.getChannelData(c).subarray(skip, skip + length), c);
-    }
-    return out;
-  }
-
-  const CRC_TABLE = new Int32Array(256).map((_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-    return c;
-  });
-
-  function crc32(bytes) {
-    let c = -1;
-    for (let i = 0; i < bytes.length; ++i) c = CRC_TABLE[(c ^ bytes[i]) & 0xFF] ^ (c >>> 8);
-    return (c ^ -1) >>> 0;
-  }
-
-  function silence(voice) {
-    if (voice && !voice.ended) {
-      voice.ended = true;
-      try { voice.node.stop(); } catch (e) { /* never started */ }
-    }
-  }
-
-  // Always from the start, on a free voice or else the one playing longest.
-  function playSound(id, loop) {
-    const s = sounds[id];
-    if (!s || !audio) return;
-    if (!s.buffer) {
-      s.pending.push(loop);
-      if (s.pending.length > s.voices.length) s.pending.shift();
-      return;
-    }
-    let v = s.voices.findIndex((voice) => !voice || voice.ended);
-    if (v < 0) {
-      v = 0;
-      for (let i = 1; i < s.voices.length; ++i) if (s.voices[i].serial < s.voices[v].serial) v = i;
-    }
-    silence(s.voices[v]);
-    const node = audio.createBufferSource();
-    node.buffer = s.buffer;
-    node.loop = !!loop;
-    node.connect(soundOutput(s));
-    const voice = { node: node, serial: ++voiceSerial, ended: false };
-    node.onended = () => { voice.ended = true; };
-    node.start();
-    s.voices[v] = voice;
-  }
-
-  // Every voice of a sound goes out through the sound's own gain, made on
-  // its first play; at 100 % it passes the samples unchanged.
-  function soundOutput(s) {
-    if (!s.gain) {
-      s.gain = audio.createGain();
-      s.gain.gain.value = s.volume;
-      s.gain.connect(audio.destination);
-    }
-    return s.gain;
-  }
-
-  function setSoundVolume(id, percent) {
-    const s = sounds[id];
-    if (!s) return;
-    s.volume = percent / 100;
-    if (s.gain) s.gain.gain.value = s.volume;
-  }
-
-  function stopSound(id) {
-    const s = sounds[id];
-    if (!s) return;
-    s.pending.length = 0;
-    s.voices.forEach(silence);
-  }
 
   // ---- pictures and boxes ----
 
@@ -471,7 +287,7 @@ Module.page = (function () {
 
   function onKeyDown(e) {
     if (dialogOpen) return;
-    unlockAudio();
+    Module.sound.unlock();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -480,6 +296,15 @@ Module.page = (function () {
     const code = SCAN_CODES[e.code];
     if (!code) return;
     if (GAME_KEYS.has(e.code) && !e.ctrlKey && !e.metaKey) e.preventDefault();
+    pressKey(code);
+  }
+
+  function onKeyUp(e) {
+    const code = SCAN_CODES[e.code];
+    if (code) releaseKey(code);
+  }
+
+  function pressKey(code) {
     keys[code] = 1;
     pressedSincePump[code] = 1;
     releaseAtPump[code] = 0;
@@ -487,11 +312,20 @@ Module.page = (function () {
 
   // A tap shorter than a frame would go down and up between two pumps and
   // the game would never see it: such a key stays down until the next pump.
-  function onKeyUp(e) {
-    const code = SCAN_CODES[e.code];
-    if (!code) return;
+  function releaseKey(code) {
     if (pressedSincePump[code]) releaseAtPump[code] = 1;
     else keys[code] = 0;
+  }
+
+  // The touch controls (touch.js) press the same keys, so the game, its
+  // bindings and its recorder cannot tell a finger from a key.
+  function touchKey(code, down) {
+    if (!down) {
+      releaseKey(code);
+    } else if (!dialogOpen) {
+      Module.sound.unlock();
+      pressKey(code);
+    }
   }
 
   function firstPad() {
@@ -555,7 +389,7 @@ Module.page = (function () {
     if (drawnSinceFlip && !stats.firstPictureAt) {
       stats.firstPictureAt = t;
       // The sounds' downloads start once this frame is on the screen.
-      requestAnimationFrame(releaseSounds);
+      requestAnimationFrame(() => Module.sound.release());
     }
     if (drawnSinceFlip || backChanged) present();
     drawnSinceFlip = false;
@@ -620,7 +454,9 @@ Module.page = (function () {
       const density = window.devicePixelRatio || 1;
       while (WIDTH * step < pw * density || HEIGHT * step < ph * density) ++step;
     }
-    return { x: Math.floor((w - pw) / 2), y: Math.floor((h - ph) / 2), w: pw, h: ph, step: step };
+    // Upright under a finger, the picture sits at the top and the controls below it.
+    const y = touchLayout && h > w ? 0 : Math.floor((h - ph) / 2);
+    return { x: Math.floor((w - pw) / 2), y: y, w: pw, h: ph, step: step };
   }
 
   function layout() {
@@ -641,6 +477,13 @@ Module.page = (function () {
     showCursor(cursorWanted);
     backChanged = true;
     if (ctx) present();
+    if (Module.page && Module.page.onLayout) Module.page.onLayout();
+  }
+
+  function setTouchLayout(on) {
+    touchLayout = !!on;
+    document.body.classList.toggle('touch', touchLayout);
+    layout();
   }
 
   // The back screen to the display canvas, whole pixels up.
@@ -738,7 +581,7 @@ Module.page = (function () {
   // Escape or its second no.
   function ask(caption, text, yesNo, yesLabel, noLabel) {
     startPictureDecodes();
-    setTimeout(() => { if (!audio) audio = makeAudio(); }, 0);
+    setTimeout(() => Module.sound.make(), 0);
     if (!stats.askedAt) stats.askedAt = performance.now();
     return new Promise((resolve) => {
       const box = document.createElement('div');
@@ -759,7 +602,7 @@ Module.page = (function () {
         dialogOpen = false;
         window.removeEventListener('keydown', onKey, true);
         box.remove();
-        unlockAudio();
+        Module.sound.unlock();
         stats.answeredAt = performance.now();
         resolve(answer);
       };
@@ -845,14 +688,30 @@ Module.page = (function () {
   display.addEventListener('contextmenu', (e) => e.preventDefault());
   layout();
   stage.addEventListener('pointerdown', () => {
-    unlockAudio();
+    Module.sound.unlock();
     if (wantFullscreen && !isFullscreen() && !dialogOpen) enterFullscreen();
   });
 
+  // The touch controls come with the first touch, so a page played with
+  // keys never loads them. They show once no finger is down: the page
+  // changes its layout then, and must not move a button from under a tap.
+  let fingersDown = 0;
+  for (const kind of ['touchstart', 'touchend', 'touchcancel']) {
+    window.addEventListener(kind, (e) => { fingersDown = e.touches.length; }, { capture: true, passive: true });
+  }
+  window.addEventListener('touchstart', () => {
+    const script = document.createElement('script');
+    script.src = 'touch.js';
+    document.head.appendChild(script);
+  }, { once: true, capture: true, passive: true });
+
   return {
     ask, start, flip, clear, now, pump, decodePicture, drawCell, drawCellTranslucent, fillBox, drawText,
-    loadSound, playSound, stopSound, setSoundVolume, showError, stats, setScaling, readMouse, showCursor,
-    keepPicture, drawKept, takePauseRequest, stageEnded,
+    loadSound: (path, voices) => Module.sound.load(path, voices), playSound: (id, loop) => Module.sound.play(id, loop),
+    stopSound: (id) => Module.sound.stop(id), setSoundVolume: (id, percent) => Module.sound.setVolume(id, percent),
+    halt, halted: () => halted, showError, stats, setScaling, readMouse, showCursor,
+    keepPicture, drawKept, takePauseRequest, stageEnded, touchKey, setTouchLayout, onLayout: null,
+    fingersDown: () => fingersDown,
   };
 })();
 
@@ -863,168 +722,3 @@ Module.printErr = (text) => {
   Module.page.showError(text);
 };
 Module.canvas = document.getElementById('screen');
-// The packed face must be ready before the first line of text is drawn;
-// it loads beside the game's data, not after it.
-Module.fontLoad = new FontFace('TovakGothic', 'url(tovak-gothic.woff2)').load();
-Module.preRun = Module.preRun || [];
-Module.preRun.push(() => {
-  addRunDependency('tovak-font');
-  Module.fontLoad.then((f) => {
-    document.fonts.add(f);
-    removeRunDependency('tovak-font');
-  }, () => {
-    Module.printErr('tovak-action: tovak-gothic.woff2: the page cannot load its font');
-  });
-});
-
-// The game's code comes gzipped (index.wasm.gz, some 40 % of index.wasm):
-// a plain static server sends it as it is and the page inflates it. A
-// browser without DecompressionStream, or a page without the copy, takes
-// index.wasm. The page's head has already asked for the copy.
-Module.instantiateWasm = function (imports, receive) {
-  const bytesOf = (name, request) => (request || fetch(name)).then((response) => {
-    if (!response.ok) throw new Error(name + ': the server answered ' + response.status);
-    return response.arrayBuffer();
-  });
-  const inflated = () => bytesOf('index.wasm.gz', Module.codeRequest).then((buffer) => {
-    const b = new Uint8Array(buffer, 0, Math.min(2, buffer.byteLength));
-    // A server that sends .gz files gzip-encoded has had the browser inflate it.
-    if (b[0] !== 0x1F || b[1] !== 0x8B) return buffer;
-    return new Response(new Blob([buffer]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-  });
-  const code = typeof DecompressionStream === 'function'
-    ? inflated().catch(() => bytesOf('index.wasm')) : bytesOf('index.wasm');
-  code.then((bytes) => WebAssembly.instantiate(bytes, imports)).then((result) => {
-    receive(result.instance, result.module);
-  }, (e) => {
-    Module.printErr('tovak-action: index.wasm: the page cannot load the game\'s code (' + e.message + ')');
-  });
-  return {};
-};
-
-// Recorded runs: a run file chosen under the canvas is shown by a fresh
-// start of the page with --replay, as the desktop game's command line
-// would; the player's last attempt and last clear can be saved from the
-// browser's storage. A file or a stored run longer than any run file
-// (TOVAK_LIMITS, the game's own bounds) is refused in the desktop's words
-// before it is read or copied.
-Module.runs = (function () {
-  'use strict';
-  const PENDING = 'tovak-action/replay-pending';
-  const REPLAY_PATH = '/replay.run';
-  const DATA = 'tovak-action/data/';
-  let pending = null;
-  try {
-    pending = sessionStorage.getItem(PENDING);
-    if (pending !== null) sessionStorage.removeItem(PENDING);
-  } catch (e) {
-    pending = null;
-  }
-  if (pending !== null && pending.length > TOVAK_LIMITS.RUN_FILE_MAX_BYTES) {
-    Module.printErr('tovak-action: ' + REPLAY_PATH + ': ' + TOVAK_LIMITS.RUN_FILE_TOO_LONG);
-    pending = null;
-  }
-  if (pending !== null) {
-    Module.arguments = ['--replay', REPLAY_PATH];
-    Module.preRun.push(() => FS.writeFile(REPLAY_PATH, pending));
-  }
-
-  function choose(file) {
-    if (file.size > TOVAK_LIMITS.RUN_FILE_MAX_BYTES) {
-      Module.printErr('tovak-action: ' + file.name + ': ' + TOVAK_LIMITS.RUN_FILE_TOO_LONG);
-      return;
-    }
-    const reader = new FileReader();
-    reader.onload = () => {
-      try {
-        sessionStorage.setItem(PENDING, reader.result);
-      } catch (e) {
-        Module.printErr('tovak-action: ' + file.name + ': the page cannot hold it (' + e.name + ')');
-        return;
-      }
-      location.reload();
-    };
-    reader.onerror = () => Module.printErr('tovak-action: ' + file.name + ': cannot be read');
-    reader.readAsText(file);
-  }
-
-  function save(name) {
-    let text = null;
-    try {
-      text = localStorage.getItem(DATA + name);
-    } catch (e) {
-      text = null;
-    }
-    if (text === null) {
-      Module.printErr('tovak-action: no ' + name + ' yet: play an attempt at a stage first');
-      return;
-    }
-    if (text.length > TOVAK_LIMITS.RUN_FILE_MAX_BYTES) {
-      Module.printErr('tovak-action: browser storage: ' + name + ': ' + TOVAK_LIMITS.RUN_FILE_TOO_LONG);
-      return;
-    }
-    // Stored one character a byte: back to bytes as they were written.
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xFF;
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
-    link.download = 'tovak-' + name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  }
-
-  function wire() {
-    const input = document.getElementById('run-file');
-    // Emptied at once, so the same file chosen again after a fix is read again.
-    if (input) {
-      input.addEventListener('change', () => {
-        const file = input.files[0];
-        input.value = '';
-        if (file) choose(file);
-      });
-    }
-    // No destructuring here: Debian's emcc minifier mangles it.
-    [['save-last-run', 'last-run.txt'], ['save-last-clear', 'last-clear.txt']].forEach((pair) => {
-      const button = document.getElementById(pair[0]);
-      if (button) button.addEventListener('click', () => save(pair[1]));
-    });
-  }
-  if (document.readyState === 'loading') window.addEventListener('DOMContentLoaded', wire);
-  else wire();
-  return {replaying: pending !== null, choose, save};
-})();
-
-// index.html?stage=editor: the stage the stage editor left in this tab's
-// sessionStorage (one character a byte, CR LF kept), played alone in a
-// window as the desktop's --stage plays a file. The game checks it and
-// names the first fault; a missing or unreadable entry is said here.
-Module.editorStage = (function () {
-  'use strict';
-  const KEY = 'tovak-editor-stage';
-  const PATH = '/editor-stage.txt';
-  if (new URLSearchParams(location.search).get('stage') !== 'editor') return null;
-  let text = null;
-  try {
-    text = sessionStorage.getItem(KEY);
-  } catch (e) {
-    text = null;
-  }
-  let why = '';
-  if (text === null || text === '') why = 'no stage from the stage editor here (open this page from the editor)';
-  else if (text.length > TOVAK_LIMITS.STAGE_FILE_MAX_BYTES) why = 'the stage from the editor: ' + TOVAK_LIMITS.STAGE_FILE_TOO_LONG;
-  const bytes = new Uint8Array(text ? text.length : 0);
-  for (let i = 0; !why && i < bytes.length; ++i) {
-    const code = text.charCodeAt(i);
-    if (code > 0xFF) why = 'the stage from the editor is not a stage file (character ' + (i + 1) + ' is not a byte)';
-    bytes[i] = code;
-  }
-  if (why) {
-    Module.noInitialRun = true;
-    Module.printErr('tovak-action: ' + why);
-    return { path: null, why: why };
-  }
-  document.body.classList.add('editor-play');
-  Module.arguments = ['--stage', PATH, '--windowed'];
-  Module.preRun.push(() => FS.writeFile(PATH, bytes));
-  return { path: PATH, why: '' };
-})();
