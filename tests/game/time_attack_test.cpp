@@ -294,6 +294,19 @@ TEST_F(TimeAttackPlay, TheGhostIsDrawnWhereItsRunStood) {
     EXPECT_GT(checked, ghost->passCount);  // the player, later, still sees the ghost at the goal
     EXPECT_GT(apart, checked / 2);
     delete ghost;
+
+    // No ghost chosen: your run is there and is not drawn.
+    EndTimeAttack();
+    FakeSetTickHook(nullptr, nullptr);
+    StartTimeAttack(1, GHOST_NONE);
+    EXPECT_EQ(TimeAttack.ghostPasses, 0) << "no ghost was chosen, though your run is kept";
+    HoldKeys({KEY_RIGHT});
+    for (int pass = 0; pass < 20; ++pass) {
+        ASSERT_EQ(GameFramePass(), 0);
+        for (int i = 0; i < FakePresentedDrawCount(); ++i)
+            ASSERT_NE(FakePresentedDraw(i)->op, FAKE_IMAGE_TRANSLUCENT) << "a ghost drawn at pass " << pass;
+    }
+    EndTimeAttack();
 }
 
 // With no key of time attack pressed, a game is what it always was: no

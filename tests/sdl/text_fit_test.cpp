@@ -227,7 +227,9 @@ TEST_F(TextFit, EveryTextOfBothLanguagesFitsItsBox) {
         }
     }
     for (int name = 0; name < TEXT_COUNT; ++name)
-        if (name != TEXT_WINDOW_TITLE) EXPECT_TRUE(boxed[name]) << "text " << name << " has no box to fit";
+        if (name != TEXT_WINDOW_TITLE) {
+            EXPECT_TRUE(boxed[name]) << "text " << name << " has no box to fit";
+        }
 }
 
 }  // namespace
