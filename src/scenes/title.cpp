@@ -27,8 +27,8 @@ const int ENTRY_TOP = 300;
 const int ENTRY_STEP = 50;
 // Where the English subtitle's band covers the art's Japanese one (the
 // band is made with the art: tools/assetgen/screens.cpp).
-const int SUBTITLE_BAND_X = 160;
-const int SUBTITLE_BAND_Y = 194;
+const int SUBTITLE_BAND_X = 204;
+const int SUBTITLE_BAND_Y = 198;
 
 const TextName menuLabels[MENU_ENTRIES] = {TEXT_MENU_EASY, TEXT_MENU_NORMAL, TEXT_MENU_HARD, TEXT_MENU_VERY_HARD};
 

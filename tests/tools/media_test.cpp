@@ -65,7 +65,7 @@ const PictureCase kCases[] = {
     {"time8.png", 100, 100, SEE_THROUGH, 0, false},
     {"time9.png", 100, 100, SEE_THROUGH, 0, false},
     {"time10.png", 100, 100, SEE_THROUGH, 0, false},
-    {"title1en.png", 480, 44, OPAQUE, 0, false},
+    {"title1en.png", 392, 36, OPAQUE, 0, false},
 };
 
 struct Pixels {
@@ -136,11 +136,11 @@ TEST(MediaPictures, EachPictureFitsWhereTheGameDrawsIt) {
     }
 }
 
-// The English subtitle's band, drawn over the title at 160, 194 where the
+// The English subtitle's band, drawn over the title at 204, 198 where the
 // game speaks English: its rim is the title's own art, so no seam shows,
 // and inside it the Japanese words are gone.
 TEST(MediaPictures, TheEnglishSubtitleCoversTheJapaneseOneWithoutASeam) {
-    const int bandX = 160, bandY = 194;
+    const int bandX = 204, bandY = 198;
     Pixels title, band;
     Load("media/title1.png", &title);
     Load("media/title1en.png", &band);

@@ -19,7 +19,7 @@ constexpr int kGroundY = 550;
 // Where the title's subtitle stands, and the band around it that the
 // English picture covers (the game draws it at this place: title.cpp).
 constexpr int kSubtitleY = 198;
-constexpr int kSubtitleBandX = 160, kSubtitleBandY = 194, kSubtitleBandW = 480, kSubtitleBandH = 44;
+constexpr int kSubtitleBandX = 204, kSubtitleBandY = 198, kSubtitleBandW = 392, kSubtitleBandH = 36;
 
 // A fixed-seed generator, so the stars fall in the same places every run.
 struct Random {
