@@ -112,7 +112,7 @@ struct Hands {
         }
         if (Shows(Lead(TEXT_NEW_RECORD))) newRecordSeen = true;
         if (Shows(Lead(TEXT_YOUR_BEST))) yourBestSeen = true;
-        if (Shows("Nomal mode")) {  // the title
+        if (ShowsHeadline(TEXT_MENU_NORMAL)) {  // the title, in either language
             if (!leaveRecords) Press(KEY_R, PAD_START);
             return;
         }
