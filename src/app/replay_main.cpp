@@ -4,6 +4,7 @@
 #include "app/game_main.h"
 #include "core/assets.h"
 #include "core/fonts.h"
+#include "core/texts.h"
 #include "modes/runs.h"
 #include "modes/watch.h"
 #include "platform/platform.h"
@@ -16,6 +17,8 @@ RunRecord shown;
 
 int GameReplayMain(int windowMode, const char* name, const char* text, int length) {
     char why[300];
+    // What is wrong goes to stderr in English, before any window opens:
+    // it is for whoever typed the command, and scripts read it.
     if (ParseRun(text, length, &shown, why, sizeof why) != 0) {
         fprintf(stderr, "tovak-action: %s: %s\n", name, why);
         return 2;
@@ -35,7 +38,7 @@ int GameReplayMain(int windowMode, const char* name, const char* text, int lengt
     if (state != REPLAY_RUNNING) {
         printf("%s\n", line);
         fflush(stdout);  // a script waits for the line while the panel shows
-        ShowReplayEnd(line, "Enter or Escape: quit");
+        ShowReplayEnd(ReplayShownLine(), Text(TEXT_REPLAY_QUIT));
     } else {
         printf("stage %d: stopped at pass %d of %d, not played to its end\n", shown.start.stageNumber,
                ReplayPassesDone(), shown.passCount);

@@ -92,5 +92,8 @@ bool LoadAssets(void) {
         *l.handle = LoadSound(l.file, 3, -1);
         if (*l.handle == -1) return false;
     }
-    return true;
+    // Ours, after the game's first pictures and sounds, so theirs keep the
+    // handles they always had.
+    Assets.titleSubtitleEnImage = LoadImage("media\\title1en.png", 0);
+    return Assets.titleSubtitleEnImage != -1;
 }

@@ -11,6 +11,7 @@ struct AssetTable {
     int block1Image, block2Image, block3Image, block4Image;
     int goalImage, gun1Image, gun2Image, clockImage, backImage;
     int title1Image, title2Image, title3Image, title4Image, title5Image;
+    int titleSubtitleEnImage;  // the title's subtitle band in English, over title1's
     int upImage;
     int lifeImages[LIFE_IMAGES];
     int arrowImage;

@@ -139,6 +139,36 @@ enum TextName {
     TEXT_ASSIST_HUD_NO_LIMIT,
     TEXT_ASSIST_WATCH,
     TEXT_GHOST_WITHOUT_ASSISTS,
+    // Pad controls as the settings show them (keys: profile/key_names).
+    TEXT_PAD_BUTTON,  // %d
+    TEXT_PAD_UP,
+    TEXT_PAD_DOWN,
+    TEXT_PAD_LEFT,
+    TEXT_PAD_RIGHT,
+    // A run checked as it is watched, and the run files that cannot be.
+    TEXT_RUN_PARTED,              // %d stage, %d pass, %s why
+    TEXT_RUN_PART_READS,          // %d clock, %d pad, %d keys, %d scene
+    TEXT_RUN_PART_AT,             // %d %d where, %d %d the run's
+    TEXT_RUN_PART_STATE,          // %08x digest, %08x the run's
+    TEXT_RUN_PART_ENDED,          // %s outcome, %d passes
+    TEXT_RUN_PART_GOES_ON,
+    TEXT_RUN_PART_CLEAR_MS,       // %d ms, %d the run's
+    TEXT_RUN_CLEAR_AS_RECORDED,   // %d stage, %d.%03d seconds
+    TEXT_RUN_ENDED_AS_RECORDED,   // %d stage, %s outcome, %d passes
+    TEXT_RUN_OTHER_VERSION,       // %s the run's, %s this
+    TEXT_RUN_OTHER_STAGE,         // %.12s hash
+    TEXT_RUN_OTHER_START,         // %d %d the stage's, %d %d the run's
+    TEXT_OUTCOME_UNFINISHED,
+    TEXT_OUTCOME_CLEAR,
+    TEXT_OUTCOME_MISS,
+    TEXT_OUTCOME_TIME_UP,
+    TEXT_OUTCOME_RESTART,
+    TEXT_OUTCOME_QUIT,
+    TEXT_REPLAY_QUIT,
+    TEXT_FILE_NOT_FOUND,          // %s file
+    TEXT_FILE_UNREADABLE,         // %s file, %s the system's why
+    TEXT_RUN_FILE_BAD,            // %s file, %s what is wrong
+    TEXT_RUN_OF_ANOTHER_STAGE,    // %s file, %d stage
     TEXT_COUNT
 };
 

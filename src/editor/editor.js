@@ -2,19 +2,19 @@
 // keys, the buttons, and playing the stage in the game's page.
 'use strict';
 
-// Each byte with its name and the picture the game draws for it; a spawn
+// Each byte with its name (in texts.js) and the picture the game draws for it; a spawn
 // marker shows the first frame of its enemy's strip.
 const TILES = [
-  { ch: '0', name: 'Empty', picture: 'back.png' },
-  { ch: '1', name: 'Block', picture: 'block1.png' },
-  { ch: '2', name: 'Goal', picture: 'goal.png' },
-  { ch: '3', name: 'Block 2', picture: 'block2.png' },
-  { ch: '4', name: 'Clock', picture: 'clock.png' },
-  { ch: '5', name: 'Walker', picture: 'chara02.png', enemy: true },
-  { ch: '6', name: 'Turret', picture: 'chara03.png', enemy: true },
-  { ch: '7', name: 'Walking turret', picture: 'chara04.png', enemy: true },
-  { ch: '8', name: 'Trap block', picture: 'block3.png', enemy: true },
-  { ch: '9', name: 'Bullet', picture: 'gun1.png', enemy: true },
+  { ch: '0', name: 'tileEmpty', picture: 'back.png' },
+  { ch: '1', name: 'tileBlock', picture: 'block1.png' },
+  { ch: '2', name: 'tileGoal', picture: 'goal.png' },
+  { ch: '3', name: 'tileBlock2', picture: 'block2.png' },
+  { ch: '4', name: 'tileClock', picture: 'clock.png' },
+  { ch: '5', name: 'tileWalker', picture: 'chara02.png', enemy: true },
+  { ch: '6', name: 'tileTurret', picture: 'chara03.png', enemy: true },
+  { ch: '7', name: 'tileWalkingTurret', picture: 'chara04.png', enemy: true },
+  { ch: '8', name: 'tileTrap', picture: 'block3.png', enemy: true },
+  { ch: '9', name: 'tileBullet', picture: 'gun1.png', enemy: true },
 ];
 const PLAYER_PICTURE = 'chara01.png';
 const ROUTE_COLOURS = ['#ffd34d', '#4dd2ff', '#ff7ad9'];
@@ -144,7 +144,7 @@ function startEditor(pictures) {
     ctx.fillStyle = '#4dff88';
     ctx.font = `bold ${Math.max(9, s / 4.5)}px sans-serif`;
     ctx.textBaseline = 'bottom';
-    ctx.fillText('START', sx + 2, sy - 1);
+    ctx.fillText(T('start'), sx + 2, sy - 1);
     drawVerdict(s);
     ctx.restore();
     noteView();
@@ -157,8 +157,8 @@ function startEditor(pictures) {
     const first = Math.floor(box.scrollLeft / ed.size) + 1;
     const last = Math.min(length, Math.floor((box.scrollLeft + box.clientWidth) / ed.size));
     $('view-note').textContent = last < length || first > 1
-      ? `Columns ${first}–${last} of ${length}: scroll for the rest.`
-      : `All ${length} columns shown.`;
+      ? T('columnsShown', first, last, length)
+      : T('allColumnsShown', length);
   }
 
   function drawVerdict(s) {
@@ -210,10 +210,10 @@ function startEditor(pictures) {
     const v = ed.verdict;
     const lintLine = $('lint-line');
     if (v.lint && !v.lint.ok) {
-      lintLine.textContent = 'Not a playable stage: ' + v.lint.message;
+      lintLine.textContent = T('notPlayable', v.lint.message);
       lintLine.className = 'bad';
     } else if (v.lint && v.lint.ok) {
-      lintLine.textContent = 'The stage file is valid.';
+      lintLine.textContent = T('stageValid');
       lintLine.className = '';
     } else {
       lintLine.textContent = '';
@@ -228,8 +228,11 @@ function startEditor(pictures) {
       const sw = document.createElement('span');
       sw.className = 'swatch';
       sw.style.background = best && best.i === i ? ROUTE_COLOURS[i] : 'transparent';
-      li.append(sw, `Turret phase ${p.phase}: ${phaseWords(p)}`);
-      if (p.text) li.title = p.text;
+      li.append(sw, T('phaseLine', p.phase, phaseWords(p)));
+      // The command-line prover's own line, as stagecheck prints it (in
+      // English for the scripts that read it): a tooltip for those who
+      // compare the two, left out where the editor speaks Japanese.
+      if (p.text && EDITOR_LANGUAGE === 'en') li.title = p.text;
       list.append(li);
     });
     $('stage-name').textContent = '– ' + ed.name;
@@ -312,14 +315,14 @@ function startEditor(pictures) {
   for (const t of TILES) {
     const b = document.createElement('button');
     b.dataset.tile = t.ch;
-    b.title = `${t.name} (key ${t.ch})` + (t.enemy ? ': appears when the screen reaches it' : '');
+    b.title = T(t.enemy ? 'tileEnemyTip' : 'tileTip', T(t.name), t.ch);
     const icon = document.createElement('canvas');
     icon.width = icon.height = 50;
     const ic = icon.getContext('2d');
     ic.drawImage(pictures['0'], 0, 0);
     if (t.ch !== '0' && pictures[t.ch]) ic.drawImage(pictures[t.ch], 0, 0, 50, 50, 0, 0, 50, 50);
     const label = document.createElement('span');
-    label.textContent = t.name;
+    label.textContent = T(t.name);
     const key = document.createElement('span');
     key.className = 'key';
     key.textContent = t.ch;
@@ -340,7 +343,7 @@ function startEditor(pictures) {
     const text = $('length').value.trim();
     const n = Number(text);
     if (!/^\d+$/.test(text) || n < 1 || n > MAX_COLUMNS) {
-      say(`The length must be a whole number of columns from 1 to ${MAX_COLUMNS}; a stage file holds at most ${MAX_COLUMNS}.`);
+      say(T('lengthBad', MAX_COLUMNS));
       $('length').value = ed.history.rows[0].length;
       return;
     }
@@ -353,7 +356,7 @@ function startEditor(pictures) {
   for (let i = 1; i <= SHIPPED_STAGES; ++i) {
     const o = document.createElement('option');
     o.value = `stage${i}.txt`;
-    o.textContent = `Stage ${i}`;
+    o.textContent = T('shippedStage', i);
     $('shipped').append(o);
   }
   $('shipped').addEventListener('change', async () => {
@@ -365,13 +368,13 @@ function startEditor(pictures) {
       if (parsed.error) say(`${name}: ${parsed.error}`);
       else { say(''); open(parsed.rows, name); }
     } catch (e) {
-      say(`Could not fetch ${name}: ${e.message}`);
+      say(T('fetchFailed', name, e.message));
     }
   });
 
   async function openFile(file) {
     const got = await readLocalFile(file);
-    if (got.error) say(`Not opened – ${got.error}. The grid is unchanged.`);
+    if (got.error) say(T('notOpened', got.error));
     else { say(''); open(got.rows, file.name); }
   }
   $('file').addEventListener('change', () => {
@@ -395,16 +398,16 @@ function startEditor(pictures) {
     $('share-link').select();
     try {
       await navigator.clipboard.writeText(link);
-      $('share-note').textContent = `copied (${link.length} characters)`;
+      $('share-note').textContent = T('copied', link.length);
     } catch (e) {
-      $('share-note').textContent = `${link.length} characters; copy it from the field`;
+      $('share-note').textContent = T('copyYourself', link.length);
     }
   });
 
   async function openFragment(fresh) {
     const got = await stageFromFragment(location.hash);
-    if (got.error) say(got.error + (fresh ? ' A new stage is shown instead.' : ' The grid is unchanged.'));
-    else if (got.rows) { say('Opened the stage from the link.', 'info'); open(got.rows, 'shared.txt'); }
+    if (got.error) say(got.error + ' ' + T(fresh ? 'newShownInstead' : 'gridUnchanged'));
+    else if (got.rows) { say(T('openedFromLink'), 'info'); open(got.rows, 'shared.txt'); }
   }
   window.addEventListener('hashchange', () => openFragment(false));
 
@@ -431,14 +434,14 @@ function startEditor(pictures) {
   });
 
   // ---- playing --------------------------------------------------------
-  const ENDINGS = { clear: 'Cleared!', 'game-over': 'Game over', escape: 'Left the stage' };
+  const ENDINGS = { clear: 'endClear', 'game-over': 'endGameOver', escape: 'endEscape' };
   function closePlay(why) {
     const frame = $('play-frame');
     frame.src = 'about:blank';
     $('play-layer').hidden = true;
     if (why) {
       const t = $('toast');
-      t.textContent = ENDINGS[why] || why;
+      t.textContent = ENDINGS[why] ? T(ENDINGS[why]) : why;
       t.style.background = why === 'clear' ? '#2f7d4f' : '#6b2430';
       t.hidden = false;
       setTimeout(() => { t.hidden = true; }, 1800);
@@ -489,6 +492,7 @@ function startEditor(pictures) {
 }
 
 (async function main() {
+  translatePage();
   const pictures = {};
   const loaded = await Promise.all(TILES.map((t) => loadPicture(t.picture)).concat([loadPicture(PLAYER_PICTURE)]));
   TILES.forEach((t, i) => { pictures[t.ch] = loaded[i]; });

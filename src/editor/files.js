@@ -85,8 +85,8 @@ function toBase64Url(u8) {
 // Gives the bytes, or throws with what is wrong with the text.
 function fromBase64Url(text) {
   const bad = text.search(/[^A-Za-z0-9_-]/);
-  if (bad >= 0) throw new Error(`character ${bad + 1} ('${text[bad]}') is not base64url`);
-  if (text.length % 4 === 1) throw new Error('its length is not that of base64 text');
+  if (bad >= 0) throw new Error(T('linkNotBase64', bad + 1, text[bad]));
+  if (text.length % 4 === 1) throw new Error(T('linkBadLength'));
   const b64 = text.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice(0, (4 - (text.length % 4)) % 4);
   return stringToBytes(atob(b64));
 }
@@ -101,24 +101,24 @@ async function stageFromFragment(hash) {
   const m = /^#s=(.*)$/.exec(hash);
   if (!m) return {};
   if (m[1].length > LINK_TEXT_MAX) {
-    return { error: `The shared link does not hold a good stage: its ${m[1].length} characters are ${TOVAK_LIMITS.STAGE_FILE_TOO_LONG}.` };
+    return { error: T('linkTooLong', m[1].length) };
   }
   let packed;
   try {
     packed = fromBase64Url(m[1]);
   } catch (e) {
-    return { error: `The shared link is damaged: ${e.message}.` };
+    return { error: T('linkDamaged', e.message) };
   }
-  if (packed.length === 0) return { error: 'The shared link is damaged: it holds no stage.' };
+  if (packed.length === 0) return { error: T('linkEmpty') };
   let bytes;
   try {
     bytes = await inflateRawAtMost(packed, TOVAK_LIMITS.STAGE_FILE_MAX_BYTES);
   } catch (e) {
-    return { error: 'The shared link is damaged: its data does not inflate (cut short or altered?).' };
+    return { error: T('linkNoInflate') };
   }
-  if (!bytes) return { error: `The shared link does not hold a good stage: ${TOVAK_LIMITS.STAGE_FILE_TOO_LONG}.` };
+  if (!bytes) return { error: T('linkBadStage', T('stageTooLong')) };
   const parsed = parseStage(bytesToString(bytes));
-  if (parsed.error) return { error: `The shared link does not hold a good stage: ${parsed.error}.` };
+  if (parsed.error) return { error: T('linkBadStage', parsed.error) };
   return parsed;
 }
 
@@ -132,12 +132,12 @@ async function fetchStage(url) {
 // read no further than the bound, in case it grew since it was chosen.
 async function readLocalFile(file) {
   const max = TOVAK_LIMITS.STAGE_FILE_MAX_BYTES;
-  if (file.size > max) return { error: `${file.name}: ${TOVAK_LIMITS.STAGE_FILE_TOO_LONG}` };
+  if (file.size > max) return { error: `${file.name}: ${T('stageTooLong')}` };
   let buf;
   try {
     buf = await file.slice(0, max + 1).arrayBuffer();
   } catch (e) {
-    return { error: `${file.name}: cannot be read` };
+    return { error: T('cannotRead', file.name) };
   }
   const parsed = parseStage(bytesToString(new Uint8Array(buf)));
   if (parsed.error) return { error: `${file.name}: ${parsed.error}` };

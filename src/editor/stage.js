@@ -42,37 +42,37 @@ function byteName(code) {
 // Reads a stage from its bytes (a string of char codes 0..255). Gives
 // {rows} or {error} naming the first thing wrong, with its line and column.
 function parseStage(bytes) {
-  if (bytes.length === 0) return { error: 'the file is empty' };
+  if (bytes.length === 0) return { error: T('fileEmpty') };
   // The game's own bound (limits.js), far past the widest stage: a longer
   // line or a thirteenth below it is named by its place.
-  if (bytes.length > TOVAK_LIMITS.STAGE_FILE_MAX_BYTES) return { error: TOVAK_LIMITS.STAGE_FILE_TOO_LONG };
+  if (bytes.length > TOVAK_LIMITS.STAGE_FILE_MAX_BYTES) return { error: T('stageTooLong') };
   const rows = [];
   let line = '';
   for (let i = 0; i < bytes.length; ++i) {
     const ch = bytes.charCodeAt(i);
-    const at = `line ${rows.length + 1}, column ${line.length + 1}`;
+    const at = T('at', rows.length + 1, line.length + 1);
     if (ch === 13 && bytes.charCodeAt(i + 1) === 10) {
       rows.push(line);
       line = '';
       ++i;
     } else if (ch === 10) {
-      return { error: `${at}: a line ends with LF alone; each line must end with CR LF` };
+      return { error: T('lineLfAlone', at) };
     } else if (ch === 13) {
-      return { error: `${at}: a CR not followed by LF; each line must end with CR LF` };
+      return { error: T('lineCrAlone', at) };
     } else if (ch < 0x30 || ch > 0x39) {
-      return { error: `${at}: byte ${byteName(ch)} is not a tile ('0' to '9')` };
+      return { error: T('notATile', at, byteName(ch)) };
     } else {
       line += bytes[i];
     }
   }
-  if (line.length > 0) return { error: `line ${rows.length + 1}: does not end with CR LF` };
-  if (rows.length !== ROWS) return { error: `the file has ${rows.length} lines; a stage has ${ROWS}` };
+  if (line.length > 0) return { error: T('noCrLfAtEnd', rows.length + 1) };
+  if (rows.length !== ROWS) return { error: T('lineCount', rows.length, ROWS) };
   const length = rows[0].length;
-  if (length === 0) return { error: 'line 1 is empty: a stage needs at least one column' };
-  if (length > MAX_COLUMNS) return { error: `line 1: ${length} columns, more than ${MAX_COLUMNS}` };
+  if (length === 0) return { error: T('firstLineEmpty') };
+  if (length > MAX_COLUMNS) return { error: T('tooWide', length, MAX_COLUMNS) };
   for (let r = 1; r < ROWS; ++r) {
     if (rows[r].length !== length) {
-      return { error: `line ${r + 1}: ${rows[r].length} columns, but line 1 has ${length}` };
+      return { error: T('linesDiffer', r + 1, rows[r].length, length) };
     }
   }
   return { rows };

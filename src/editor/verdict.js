@@ -76,7 +76,7 @@ function makeProver(onChange) {
         worker = new Worker(WORKER_URL);
       } catch (e) {
         prover.verdict.phases[index].state = 'error';
-        prover.verdict.phases[index].why = 'the prover could not start';
+        prover.verdict.phases[index].why = T('proverNoStart');
         onChange(prover.verdict);
         return;
       }
@@ -89,7 +89,7 @@ function makeProver(onChange) {
         const p = prover.verdict.phases[index];
         if (p.state === 'searching') {
           p.state = 'error';
-          p.why = 'the prover is not available';
+          p.why = T('proverMissing');
         }
         onChange(prover.verdict);
         finished(index);
@@ -107,11 +107,12 @@ function makeProver(onChange) {
   return prover;
 }
 
+// Each reason the prover gives, by its name in texts.js.
 const REASONS = {
-  budget: 'the search budget ran out',
-  blocked: 'every route is blocked',
-  lint: 'the stage file is not valid',
-  error: 'the prover failed',
+  budget: 'reasonBudget',
+  blocked: 'reasonBlocked',
+  lint: 'reasonLint',
+  error: 'reasonError',
 };
 
 // 1234567 as "1,234,567". Not toLocaleString: its first call loads the
@@ -124,19 +125,19 @@ function grouped(n) {
 // One line of words for a phase.
 function phaseWords(p) {
   switch (p.state) {
-    case 'waiting': return 'waiting';
+    case 'waiting': return T('waiting');
     case 'searching': {
-      if (!(p.explored > 0)) return 'searching…';
-      const states = `searching… ${grouped(p.explored)} states`;
+      if (!(p.explored > 0)) return T('searching');
+      const states = T('searchingStates', grouped(p.explored));
       if (!(p.budget > 0)) return states;
-      return `${states} (${((100 * p.explored) / p.budget).toFixed(1)}% of the budget)`;
+      return states + T('ofBudget', ((100 * p.explored) / p.budget).toFixed(1));
     }
-    case 'ok': return `clearable without a miss: best ${Number(p.seconds).toFixed(1)} s`;
+    case 'ok': return T('clearable', Number(p.seconds).toFixed(1));
     case 'fail': {
-      const where = p.furthest ? ` (got no further than column ${Math.floor(p.furthest.x / 50) + 1}, marked ✕)` : '';
-      return `no clear found: ${REASONS[p.reason] || p.why || p.reason}${where}`;
+      const where = p.furthest ? T('gotNoFurther', Math.floor(p.furthest.x / 50) + 1) : '';
+      return T('noClear', (REASONS[p.reason] ? T(REASONS[p.reason]) : p.why || p.reason) + where);
     }
-    case 'lint': return 'not searched (fix the stage first)';
-    default: return p.why || 'the prover failed';
+    case 'lint': return T('notSearched');
+    default: return p.why || T('proverFailed');
   }
 }

@@ -236,16 +236,17 @@ int LoadRecordRun(int kind, int stageNumber, int difficulty, RunRecord* out, cha
         n = ReadPlayerFile(PLAYER_DATA, name, runText, sizeof runText);
     }
     if (n <= 0) {
-        snprintf(why, whySize, "%s: %s", name, n == 0 ? "not found" : PlatformError());
+        if (n == 0) snprintf(why, whySize, Text(TEXT_FILE_NOT_FOUND), name);
+        else snprintf(why, whySize, Text(TEXT_FILE_UNREADABLE), name, PlatformError());
         return -1;
     }
     char bad[200];
     if (ParseRun(runText, n, out, bad, sizeof bad) != 0) {
-        snprintf(why, whySize, "%s: %s", name, bad);
+        snprintf(why, whySize, Text(TEXT_RUN_FILE_BAD), name, bad);
         return -1;
     }
     if (strcmp(out->start.stage, sha) != 0) {
-        snprintf(why, whySize, "%s is a run of another stage %d", name, stageNumber);
+        snprintf(why, whySize, Text(TEXT_RUN_OF_ANOTHER_STAGE), name, stageNumber);
         return -1;
     }
     return 0;

@@ -1,6 +1,5 @@
 #include "modes/runs.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +7,7 @@
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/play_field.h"
+#include "core/texts.h"
 #include "modes/snapshot.h"
 #include "platform/platform.h"
 #include "profile/sha256.h"
@@ -32,7 +32,8 @@ struct RunsState {
     int replayState;
     const RunRecord* replay;
     int replayPass;
-    char replayLine[200];
+    char replayLine[200];   // English, for the scripts that read it
+    char replayShown[300];  // in the game's language, for the screen
 };
 
 RunsState runs;
@@ -109,17 +110,30 @@ int OutcomeOfPass(void) {
     }
 }
 
-void Parted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Parted(const char* format, ...) {
-    char what[150];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(what, sizeof what, format, args);
-    va_end(args);
-    snprintf(runs.replayLine, sizeof runs.replayLine, "stage %d: pass %d: %s", runs.replay->start.stageNumber,
-             runs.replayPass, what);
-    runs.replayState = REPLAY_PARTED;
+const char* OutcomeWord(int language, int outcome) {
+    return outcome >= 0 && outcome < OUTCOME_COUNT ? TextIn(language, static_cast<TextName>(TEXT_OUTCOME_UNFINISHED + outcome))
+                                                   : "?";
+}
+
+// The end of a replay, said twice: in English into the line the scripts
+// read, in the game's language for the screen. `say(language, out, size)`
+// writes the words.
+template <class Say>
+void SayReplayEnd(Say say) {
+    say(LANGUAGE_EN, runs.replayLine, sizeof runs.replayLine);
+    say(CurrentLanguage(), runs.replayShown, sizeof runs.replayShown);
     ReplayReads(nullptr, 0);
+}
+
+// The pass where the game parted from the run, and why.
+template <class Why>
+void Parted(Why why) {
+    runs.replayState = REPLAY_PARTED;
+    SayReplayEnd([&](int language, char* out, int size) {
+        char what[200];
+        why(language, what, static_cast<int>(sizeof what));
+        snprintf(out, size, TextIn(language, TEXT_RUN_PARTED), runs.replay->start.stageNumber, runs.replayPass, what);
+    });
 }
 
 void CheckReplayPass(void) {
@@ -127,19 +141,25 @@ void CheckReplayPass(void) {
     TakePassReads(&got);
     const RunPass& want = runs.replay->passes[runs.replayPass];
     if (got.clockReads != PLAY_CLOCK_READS || got.padReads != 1 || got.keyReads != 1)
-        return Parted("the game read the clock %d, the pad %d and the keys %d times; a play pass reads them 2, 1 "
-                      "and 1 times (scene %d)",
-                      got.clockReads, got.padReads, got.keyReads, GameState.scene);
+        return Parted([&](int l, char* out, int size) {
+            snprintf(out, size, TextIn(l, TEXT_RUN_PART_READS), got.clockReads, got.padReads, got.keyReads,
+                     GameState.scene);
+        });
     int x = Truncated(PlayerState.x), y = Truncated(PlayerState.y);
     if (x != want.x || y != want.y)
-        return Parted("the player is at %d, %d; the run has %d, %d", x, y, want.x, want.y);
+        return Parted([&](int l, char* out, int size) {
+            snprintf(out, size, TextIn(l, TEXT_RUN_PART_AT), x, y, want.x, want.y);
+        });
     if (want.hasState && StateDigest() != want.state)
-        return Parted("the game state is not the run's (digest %08x; the run has %08x)", StateDigest(), want.state);
+        return Parted([&](int l, char* out, int size) {
+            snprintf(out, size, TextIn(l, TEXT_RUN_PART_STATE), StateDigest(), want.state);
+        });
     int outcome = OutcomeOfPass();
     bool last = runs.replayPass == runs.replay->passCount - 1;
     if (outcome >= 0 && !(last && outcome == runs.replay->outcome))
-        return Parted("the attempt ended here (%s); the run goes on to pass %d", RunOutcomeName(outcome),
-                      runs.replay->passCount);
+        return Parted([&](int l, char* out, int size) {
+            snprintf(out, size, TextIn(l, TEXT_RUN_PART_ENDED), OutcomeWord(l, outcome), runs.replay->passCount);
+        });
     if (!last) {
         ++runs.replayPass;
         return;
@@ -148,19 +168,23 @@ void CheckReplayPass(void) {
     // menu (restart, or back to the title), or the recording stopped.
     int recorded = runs.replay->outcome;
     if (outcome < 0 && recorded != OUTCOME_UNFINISHED && recorded != OUTCOME_RESTART && recorded != OUTCOME_QUIT)
-        return Parted("the run ends here, but the attempt goes on");
+        return Parted([&](int l, char* out, int size) { snprintf(out, size, "%s", TextIn(l, TEXT_RUN_PART_GOES_ON)); });
     int timeMs = outcome == OUTCOME_CLEAR ? FrameClock.lastTick - runs.firstPassTick : 0;
     if (outcome == OUTCOME_CLEAR && timeMs != runs.replay->timeMs)
-        return Parted("the clear takes %d ms; the run says %d ms", timeMs, runs.replay->timeMs);
+        return Parted([&](int l, char* out, int size) {
+            snprintf(out, size, TextIn(l, TEXT_RUN_PART_CLEAR_MS), timeMs, runs.replay->timeMs);
+        });
     ++runs.replayPass;
-    if (outcome == OUTCOME_CLEAR)
-        snprintf(runs.replayLine, sizeof runs.replayLine, "stage %d: clear in %d.%03d s, as recorded",
-                 runs.replay->start.stageNumber, timeMs / 1000, timeMs % 1000);
-    else
-        snprintf(runs.replayLine, sizeof runs.replayLine, "stage %d: %s after %d passes, as recorded",
-                 runs.replay->start.stageNumber, RunOutcomeName(runs.replay->outcome), runs.replay->passCount);
     runs.replayState = REPLAY_DONE;
-    ReplayReads(nullptr, 0);
+    const RunRecord* run = runs.replay;
+    SayReplayEnd([&](int l, char* out, int size) {
+        if (outcome == OUTCOME_CLEAR)
+            snprintf(out, size, TextIn(l, TEXT_RUN_CLEAR_AS_RECORDED), run->start.stageNumber, timeMs / 1000,
+                     timeMs % 1000);
+        else
+            snprintf(out, size, TextIn(l, TEXT_RUN_ENDED_AS_RECORDED), run->start.stageNumber,
+                     OutcomeWord(l, run->outcome), run->passCount);
+    });
 }
 
 }  // namespace
@@ -257,7 +281,8 @@ void RunsAfterPass(void) {
 
 int BeginReplay(const RunRecord* run, char* why, int whySize) {
     if (strcmp(run->start.game, TOVAK_GAME_VERSION) != 0) {
-        snprintf(why, whySize, "the run was recorded by version %s; this is version %s", run->start.game,
+        snprintf(why, whySize, TextIn(LANGUAGE_EN, TEXT_RUN_OTHER_VERSION), run->start.game, TOVAK_GAME_VERSION);
+        snprintf(runs.replayShown, sizeof runs.replayShown, Text(TEXT_RUN_OTHER_VERSION), run->start.game,
                  TOVAK_GAME_VERSION);
         return -1;
     }
@@ -265,7 +290,8 @@ int BeginReplay(const RunRecord* run, char* why, int whySize) {
     for (int n = STAGE_COUNT; n >= 1; --n)
         if (strcmp(run->start.stage, StageHash(n)) == 0) stage = n;
     if (!stage || strspn(run->start.stage, "0") == 64) {
-        snprintf(why, whySize, "the run's stage (SHA-256 %.12s...) is none of the ten stages here", run->start.stage);
+        snprintf(why, whySize, TextIn(LANGUAGE_EN, TEXT_RUN_OTHER_STAGE), run->start.stage);
+        snprintf(runs.replayShown, sizeof runs.replayShown, Text(TEXT_RUN_OTHER_STAGE), run->start.stage);
         return -1;
     }
     const RunStart& s = run->start;
@@ -290,8 +316,9 @@ int BeginReplay(const RunRecord* run, char* why, int whySize) {
     GameState.gameOverSoundLatch = s.gameOverLatch;
     FrameClock.lastTick = s.startTick;
     if (Truncated(PlayerState.x) != s.startX || Truncated(PlayerState.y) != s.startY) {
-        snprintf(why, whySize, "the stage starts the player at %d, %d; the run at %d, %d", Truncated(PlayerState.x),
-                 Truncated(PlayerState.y), s.startX, s.startY);
+        int x = Truncated(PlayerState.x), y = Truncated(PlayerState.y);
+        snprintf(why, whySize, TextIn(LANGUAGE_EN, TEXT_RUN_OTHER_START), x, y, s.startX, s.startY);
+        snprintf(runs.replayShown, sizeof runs.replayShown, Text(TEXT_RUN_OTHER_START), x, y, s.startX, s.startY);
         return -1;
     }
     for (int i = 0; i < run->passCount; ++i) replayReads[i] = run->passes[i].reads;
@@ -300,6 +327,7 @@ int BeginReplay(const RunRecord* run, char* why, int whySize) {
     runs.replayPass = 0;
     runs.replayState = REPLAY_RUNNING;
     runs.replayLine[0] = 0;
+    runs.replayShown[0] = 0;
     return 0;
 }
 
@@ -307,6 +335,8 @@ int ReplayStatus(const char** line) {
     if (line) *line = runs.replayLine;
     return runs.replayState;
 }
+
+const char* ReplayShownLine(void) { return runs.replayShown; }
 
 int ReplayPassesDone(void) { return runs.replayPass; }
 

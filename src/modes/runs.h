@@ -41,11 +41,16 @@ enum ReplayState { REPLAY_OFF, REPLAY_RUNNING, REPLAY_DONE, REPLAY_PARTED };
 
 // Puts the game where the run's attempt began and answers the game's reads
 // from it from the next pass on: 0, or -1 with why (a run of another
-// version, or of none of these stages).
+// version, or of none of these stages), in English; ReplayShownLine then
+// says it in the game's language.
 int BeginReplay(const RunRecord* run, char* why, int whySize);
 // Where the replay stands; for REPLAY_PARTED and REPLAY_DONE, a line that
 // says what happened ("stage 1: clear in 25.700 s, as recorded", or the
-// pass where the game parted from the run and why).
+// pass where the game parted from the run and why). The line is English
+// whatever the game speaks: scripts read it from tovak-sim and --replay.
 int ReplayStatus(const char** line);
+// The same line, or BeginReplay's why, in the language the game speaks,
+// for the screen.
+const char* ReplayShownLine(void);
 int ReplayPassesDone(void);
 void EndReplay(void);

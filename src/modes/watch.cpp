@@ -5,6 +5,7 @@
 
 #include "core/assets.h"
 #include "core/fonts.h"
+#include "core/text_rows.h"
 #include "core/texts.h"
 #include "modes/runs.h"
 #include "modes/snapshot.h"
@@ -16,7 +17,7 @@ const int KEY_F = 0x21;
 const int KEY_P = 0x19;
 const int KEY_ENTER = 0x1C;
 const int FAST_PASSES = 4;
-const int END_LINE_CHARS = 90;  // fontSmall's characters that fit the panel
+const int END_LINE_BYTES = REPLAY_END_COLUMNS / 2 * 3;  // a row of Japanese characters, in UTF-8
 
 struct WatchKeys {
     char held[256];
@@ -39,20 +40,9 @@ void SetWatchPassWork(PassWork work) { passWork = work; }
 
 int ShowReplayEnd(const char* line, const char* keysLine) {
     KeepScreenPicture();
-    // The line, cut at spaces into rows the panel holds.
-    char rows[4][END_LINE_CHARS + 1] = {};
-    int count = 0;
-    for (const char* at = line; *at && count < 4; ++count) {
-        int n = static_cast<int>(strlen(at));
-        if (n > END_LINE_CHARS) {
-            n = END_LINE_CHARS;
-            while (n > 0 && at[n] != ' ') --n;
-            if (n == 0) n = END_LINE_CHARS;
-        }
-        snprintf(rows[count], sizeof rows[count], "%.*s", n, at);
-        at += n;
-        while (*at == ' ') ++at;
-    }
+    char rows[4][END_LINE_BYTES + 1] = {};
+    int count = CutTextRows(line, REPLAY_END_COLUMNS, rows[0], END_LINE_BYTES + 1, 4);
+    if (count > 4) count = 4;
     RawKeyStates(watchKeys.held);
     while (FlipScreen() == 0 && PumpMessages() == 0 && ClearScreen() == 0) {
         char keys[256];
@@ -110,14 +100,12 @@ int WatchRun(const RunRecord* run, int soundAfter, int showEnd) {
     char why[300];
     int state = REPLAY_PARTED;
     if (BeginReplay(run, why, sizeof why) != 0) {
-        if (ShowReplayEnd(why, Text(TEXT_REPLAY_BACK)) < 0) state = -1;
+        if (ShowReplayEnd(ReplayShownLine(), Text(TEXT_REPLAY_BACK)) < 0) state = -1;
     } else {
         PlaySound(Assets.musicSound, PLAY_LOOP);
         state = PlayReplayInWindow(run);
-        const char* line = "";
-        ReplayStatus(&line);
         bool tell = state == REPLAY_PARTED || (state == REPLAY_DONE && showEnd);
-        if (tell && ShowReplayEnd(line, Text(TEXT_REPLAY_BACK)) < 0) state = -1;
+        if (tell && ShowReplayEnd(ReplayShownLine(), Text(TEXT_REPLAY_BACK)) < 0) state = -1;
     }
     EndReplay();
     StopSound(Assets.musicSound);

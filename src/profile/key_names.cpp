@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "core/texts.h"
 #include "platform/platform.h"
 
 namespace {
@@ -39,6 +40,23 @@ const KeyNameRow kKeyNames[] = {
 
 const char* const kDirectionNames[] = {"up", "down", "left", "right"};
 
+// The keys whose names are words, as a Japanese player reads them: the
+// arrows as the title's help lines draw them, the rest as Japanese
+// keyboards and manuals name them. A key not here reads the same in both.
+const KeyNameRow kKeyNamesJa[] = {
+    {0x01, "Esc"}, {0x1C, "Enter"}, {0x1D, "左Ctrl"}, {0x2A, "左Shift"}, {0x36, "右Shift"},
+    {0x37, "テンキー*"}, {0x38, "左Alt"}, {0x39, "スペース"}, {0x47, "テンキー7"}, {0x48, "テンキー8"},
+    {0x49, "テンキー9"}, {0x4A, "テンキー-"}, {0x4B, "テンキー4"}, {0x4C, "テンキー5"}, {0x4D, "テンキー6"},
+    {0x4E, "テンキー+"}, {0x4F, "テンキー1"}, {0x50, "テンキー2"}, {0x51, "テンキー3"}, {0x52, "テンキー0"},
+    {0x53, "テンキー."}, {0x70, "カタカナ"}, {0x73, "ろ"}, {0x79, "変換"}, {0x7B, "無変換"}, {0x7D, "￥"},
+    {0x8D, "テンキー="}, {0x9C, "テンキーEnter"}, {0x9D, "右Ctrl"}, {0xB3, "テンキー,"}, {0xB5, "テンキー/"},
+    {0xB8, "右Alt"}, {0xC7, "Home"}, {0xC8, "↑"}, {0xCB, "←"}, {0xCD, "→"}, {0xD0, "↓"},
+    {0xDB, "左Super"}, {0xDC, "右Super"}, {0xDD, "メニュー"},
+};
+
+// The directions' words, by the order of kDirectionNames.
+const TextName kDirectionTexts[] = {TEXT_PAD_UP, TEXT_PAD_DOWN, TEXT_PAD_LEFT, TEXT_PAD_RIGHT};
+
 }  // namespace
 
 const char* KeyName(int scanCode) {
@@ -72,4 +90,20 @@ int PadControlByName(const char* name) {
         if (end != name + 7 && *end == 0 && n >= 0 && n < PAD_CONTROL_BUTTONS) return static_cast<int>(n);
     }
     return -2;
+}
+
+const char* KeyShownName(int scanCode) {
+    if (CurrentLanguage() == LANGUAGE_JA)
+        for (const KeyNameRow& row : kKeyNamesJa)
+            if (row.code == scanCode) return row.name;
+    return KeyName(scanCode);
+}
+
+void PadControlShownName(int control, char* out, int size) {
+    if (control >= 0 && control < PAD_CONTROL_BUTTONS)
+        snprintf(out, size, Text(TEXT_PAD_BUTTON), control);
+    else if (control >= PAD_CONTROL_UP && control < PAD_CONTROL_COUNT)
+        snprintf(out, size, "%s", Text(kDirectionTexts[control - PAD_CONTROL_UP]));
+    else
+        snprintf(out, size, "%s", Text(TEXT_NONE));
 }

@@ -4,6 +4,7 @@
 
 #include "core/assets.h"
 #include "core/fonts.h"
+#include "core/text_rows.h"
 #include "platform/platform.h"
 
 namespace {
@@ -104,4 +105,10 @@ void DrawMenuRows(const MenuRow* rows, int count, int selected) {
 
 void DrawMenuNote(int x, int y, const char* text) {
     DrawTextWithFont(x, y, text, MakeColor(200, 210, 230), fontSmall, 0, 0);
+}
+
+void DrawMenuNoteRows(int x, int y, const char* text, int columns) {
+    char rows[2][MENU_NOTE_ROW_BYTES];
+    int count = CutTextRows(text, columns, rows[0], MENU_NOTE_ROW_BYTES, 2);
+    for (int i = 0; i < count && i < 2; ++i) DrawMenuNote(x, y + MENU_NOTE_ROW_STEP * i, rows[i]);
 }

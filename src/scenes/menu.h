@@ -36,3 +36,8 @@ void DrawMenuPanel(int x1, int y1, int x2, int y2, const char* headline);
 void DrawMenuRows(const MenuRow* rows, int count, int selected);
 // One line of help or news at the bottom of a panel.
 void DrawMenuNote(int x, int y, const char* text);
+// A note that may run long (a file's name and what is wrong with it), cut
+// into two rows of `columns` at most, the second under the first.
+const int MENU_NOTE_ROW_BYTES = 200;
+const int MENU_NOTE_ROW_STEP = 20;
+void DrawMenuNoteRows(int x, int y, const char* text, int columns);

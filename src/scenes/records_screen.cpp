@@ -7,6 +7,7 @@
 #include "core/assets.h"
 #include "core/fonts.h"
 #include "core/game_state.h"
+#include "core/text_rows.h"
 #include "core/texts.h"
 #include "modes/records_keeper.h"
 #include "modes/runs.h"
@@ -192,7 +193,7 @@ void DrawRecords(void) {
     else
         snprintf(line, sizeof line, "%s", Text(TEXT_RECORDS_GAME_HELP));
     DrawMenuNote(ROWS_X - 40, 522, line);
-    DrawMenuNote(ROWS_X - 40, 546, screen.note[0] ? screen.note : Text(TEXT_RECORDS_PAD_HELP));
+    DrawMenuNoteRows(ROWS_X - 40, 546, screen.note[0] ? screen.note : Text(TEXT_RECORDS_PAD_HELP), RECORDS_NOTE_COLUMNS);
 }
 
 enum PassResult { PASS_STAY, PASS_BACK, PASS_ATTACK };

@@ -114,12 +114,12 @@ void Bound(int input, int other, const char* what) {
 void TakeCapture(const MenuInput& in) {
     int input = screen.row;
     if (screen.capture == CAPTURE_KEY && in.newKey) {
-        const char* name = KeyName(in.newKey);
+        const char* name = KeyShownName(in.newKey);
         screen.capture = CAPTURE_NONE;
         Bound(input, BindKey(&Settings, input, in.newKey), name ? name : Text(TEXT_THAT_KEY));
     } else if (screen.capture == CAPTURE_PAD && in.newPadControl >= 0) {
         char name[24];
-        PadControlName(in.newPadControl, name, sizeof name);
+        PadControlShownName(in.newPadControl, name, sizeof name);
         screen.capture = CAPTURE_NONE;
         Bound(input, BindPad(&Settings, input, in.newPadControl), name);
     } else if (screen.capture == CAPTURE_PAD && (in.newKey || in.click)) {
@@ -338,13 +338,13 @@ void DrawSettings(void) {
         MenuRow& key = rows[count] = MenuRow{};
         key.x = KEY_X;
         key.y = RowY(r);
-        const char* keyName = KeyName(Settings.bindings.keys[r]);
+        const char* keyName = KeyShownName(Settings.bindings.keys[r]);
         key.label = capturing && screen.capture == CAPTURE_KEY ? "..." : keyName ? keyName : Text(TEXT_NONE);
         ++count;
         MenuRow& pad = rows[count] = MenuRow{};
         pad.x = PAD_X;
         pad.y = RowY(r);
-        PadControlName(Settings.bindings.pad[r], screen.padNames[r], sizeof screen.padNames[r]);
+        PadControlShownName(Settings.bindings.pad[r], screen.padNames[r], sizeof screen.padNames[r]);
         pad.label = capturing && screen.capture == CAPTURE_PAD ? "..." : screen.padNames[r];
         if (r == screen.row) selected = count - (screen.column == 0 ? 1 : 0);
         ++count;

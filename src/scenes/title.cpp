@@ -25,6 +25,10 @@ const int ARROW_TOP = 295;
 const int ARROW_BOTTOM = 445;
 const int ENTRY_TOP = 300;
 const int ENTRY_STEP = 50;
+// Where the English subtitle's band covers the art's Japanese one (the
+// band is made with the art: tools/assetgen/screens.cpp).
+const int SUBTITLE_BAND_X = 204;
+const int SUBTITLE_BAND_Y = 198;
 
 const TextName menuLabels[MENU_ENTRIES] = {TEXT_MENU_EASY, TEXT_MENU_NORMAL, TEXT_MENU_HARD, TEXT_MENU_VERY_HARD};
 
@@ -43,7 +47,7 @@ const FixedText fixedTexts[] = {
 };
 
 const char* BoundKeyName(int input) {
-    const char* name = KeyName(Settings.bindings.keys[input]);
+    const char* name = KeyShownName(Settings.bindings.keys[input]);
     return name ? name : Text(TEXT_NONE);
 }
 
@@ -77,6 +81,7 @@ void CountHeldKeys(void) {
 
 void DrawTitle(const MenuEntry* entries, int arrowY) {
     DrawImage(0, 0, Assets.title1Image, 0);
+    if (CurrentLanguage() == LANGUAGE_EN) DrawImage(SUBTITLE_BAND_X, SUBTITLE_BAND_Y, Assets.titleSubtitleEnImage, 0);
     for (int i = 0; i < MENU_ENTRIES; ++i) {
         SetDefaultFontSize(MENU_AND_HUD_FONT_SIZE);
         DrawFormattedText(entries[i].x, entries[i].y, MakeColor(255, 255, 255), "%s",

@@ -16,7 +16,7 @@ const std::vector<std::string>& MediaFileNames(void) {
                                       "goal.png",    "gun1.png",    "gun2.png",    "clock.png",
                                       "back.png",    "title1.png",  "title2.png",  "title3.png",
                                       "title4.png",  "title5.png",  "up.png",      "arrow.png",
-                                      "life100.png"};
+                                      "life100.png", "title1en.png"};
         for (int i = 0; i <= 7; ++i) n.push_back("life" + std::to_string(i) + ".png");
         for (int i = 0; i <= 10; ++i) n.push_back("time" + std::to_string(i) + ".png");
         for (const char* s : {"music01", "gun", "gun2", "gun3", "miss", "clear", "jump", "titlecall1",

@@ -81,7 +81,8 @@ TEST_F(Shell, AnswerGivenInAdvanceSkipsTheQuestion) {
 
 TEST_F(Shell, StartUpLoadsTheWholeCatalogue) {
     ASSERT_EQ(GameStartUp(), 0);
-    EXPECT_EQ(FakeLoadCount(), 54) << "block3 is loaded twice";
+    // The game's first 54 (block3 twice), then the English subtitle's band.
+    EXPECT_EQ(FakeLoadCount(), 55) << "block3 is loaded twice";
     for (int row : {1, 2, 3}) {
         EXPECT_EQ(Assets.charaCells[row][0], 0);
         EXPECT_EQ(Assets.charaCells[row][1], 0);
@@ -98,7 +99,7 @@ TEST_F(Shell, AnyMissingFileStopsStartUpNamingIt) {
     std::vector<std::string> files;
     for (const std::string& m : MediaFileNames()) files.push_back("media/" + m);
     for (int n = 1; n <= 10; ++n) files.push_back("MapData/stage" + std::to_string(n) + ".txt");
-    ASSERT_EQ(files.size(), 63u);
+    ASSERT_EQ(files.size(), 64u);  // the game's first 63, and the English title's subtitle
     for (const std::string& f : files) {
         std::string path = folder + "/" + f;
         std::string moved = path + ".away";

@@ -3,11 +3,20 @@
 // language chosen from the locale, the settings and the command line.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "app/game_main.h"
 #include "core/texts.h"
+#include "fixture_media.h"
+#include "harness.h"
+#include "modes/runs.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
+#include "profile/key_names.h"
+#include "profile/run_file.h"
 #include "profile/settings.h"
 
 namespace {
@@ -131,6 +140,99 @@ TEST(Texts, SettingsFileKeepsTheLanguage) {
         EXPECT_EQ(ParseSettings(text, &back, why, sizeof why), 0) << why;
         EXPECT_EQ(back.language, c.language) << "written and read back";
     }
+}
+
+// The settings show keys and pad controls in the game's language; the file
+// spells them one way whatever the game speaks, so it reads the same on
+// every machine.
+TEST(Texts, KeyAndPadNamesShowInTheLanguageAndAreKeptAsEver) {
+    const struct {
+        int code;
+        const char* ja;
+        const char* en;
+    } keys[] = {
+        {0xCB, "←", "Left"}, {0xD0, "↓", "Down"}, {0x39, "スペース", "Space"}, {0x4B, "テンキー4", "Keypad 4"},
+        {0x2A, "左Shift", "Left Shift"}, {0x79, "変換", "Henkan"}, {0x2C, "Z", "Z"}, {0x3B, "F1", "F1"},
+    };
+    const struct {
+        int control;
+        const char* ja;
+        const char* en;
+    } pads[] = {
+        {0, "ボタン0", "button 0"}, {11, "ボタン11", "button 11"}, {PAD_CONTROL_UP, "上", "up"},
+        {PAD_CONTROL_RIGHT, "右", "right"}, {PAD_CONTROL_NONE, "なし", "none"},
+    };
+    SettingsRecord s;
+    DefaultSettings(&s);
+    BindKey(&s, INPUT_JUMP, 0x4B);
+    BindPad(&s, INPUT_FIRE, PAD_CONTROL_UP);
+    char english[8192];
+    SetLanguage(LANGUAGE_EN);
+    ASSERT_GT(FormatSettings(s, english, sizeof english), 0);
+    for (int lang = 0; lang < LANGUAGE_COUNT; ++lang) {
+        SetLanguage(lang);
+        for (const auto& k : keys) {
+            EXPECT_STREQ(KeyShownName(k.code), lang == LANGUAGE_JA ? k.ja : k.en);
+            EXPECT_STREQ(KeyName(k.code), k.en) << "the file's name";
+            EXPECT_EQ(KeyByName(k.en), k.code);
+        }
+        for (const auto& p : pads) {
+            char shown[24], kept[24];
+            PadControlShownName(p.control, shown, sizeof shown);
+            PadControlName(p.control, kept, sizeof kept);
+            EXPECT_STREQ(shown, lang == LANGUAGE_JA ? p.ja : p.en);
+            EXPECT_STREQ(kept, p.en) << "the file's name";
+        }
+        char text[8192];
+        ASSERT_GT(FormatSettings(s, text, sizeof text), 0);
+        EXPECT_STREQ(text, english) << "the file in language " << lang;
+        EXPECT_NE(std::string(text).find("key.jump = Keypad 4\n"), std::string::npos) << text;
+        EXPECT_NE(std::string(text).find("pad.fire = up\n"), std::string::npos) << text;
+    }
+    SetLanguage(LANGUAGE_JA);
+}
+
+// A run watched to its end, or refused at its start, is told on screen in
+// the game's language; the line scripts read from tovak-sim and --replay
+// stays English whatever the game speaks.
+TEST(Texts, AReplaysEndShowsInTheLanguageAndStaysEnglishForScripts) {
+    std::ifstream in(RepoDataFolder() + "/runs/stage1.run", std::ios::binary);
+    std::stringstream t;
+    t << in.rdbuf();
+    const std::string good = t.str();
+    std::string other = good;
+    size_t at = other.find("game: 1.8.0");
+    ASSERT_NE(at, std::string::npos);
+    other.replace(at, 11, "game: 1.7.9");
+    const struct {
+        int language;
+        const std::string* run;
+        const char* english;
+        const char* shown;
+    } cases[] = {
+        {LANGUAGE_JA, &good, "stage 1: clear in 25.634 s, as recorded", "ステージ1：25.634秒でクリア、記録どおり"},
+        {LANGUAGE_EN, &good, "stage 1: clear in 25.634 s, as recorded", "stage 1: clear in 25.634 s, as recorded"},
+        {LANGUAGE_JA, &other, "the run was recorded by version 1.7.9; this is version 1.8.0",
+         "この記録はバージョン1.7.9のものです（このゲームは1.8.0）"},
+    };
+    static RunRecord run;
+    for (const auto& c : cases) {
+        char why[300] = "";
+        ASSERT_EQ(ParseRun(c.run->data(), static_cast<int>(c.run->size()), &run, why, sizeof why), 0) << why;
+        ResetWorld(RepoDataFolder());
+        ASSERT_EQ(GameStartUp(WINDOW_MODE_WINDOWED), 0);
+        SetLanguage(c.language);
+        const char* line = why;
+        if (BeginReplay(&run, why, sizeof why) == 0) {
+            while (ReplayStatus(nullptr) == REPLAY_RUNNING && GameFramePass() == 0) {
+            }
+            EXPECT_EQ(ReplayStatus(&line), REPLAY_DONE);
+        }
+        EXPECT_STREQ(line, c.english);
+        EXPECT_STREQ(ReplayShownLine(), c.shown);
+        EndReplay();
+    }
+    SetLanguage(LANGUAGE_JA);
 }
 
 }  // namespace

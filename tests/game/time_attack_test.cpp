@@ -112,7 +112,7 @@ struct Hands {
         }
         if (Shows(Lead(TEXT_NEW_RECORD))) newRecordSeen = true;
         if (Shows(Lead(TEXT_YOUR_BEST))) yourBestSeen = true;
-        if (Shows("Nomal mode")) {  // the title
+        if (ShowsHeadline(TEXT_MENU_NORMAL)) {  // the title, in either language
             if (!leaveRecords) Press(KEY_R, PAD_START);
             return;
         }
@@ -151,11 +151,18 @@ class TimeAttackPlay : public FixtureGame {
 protected:
     Hands hands;
     std::string data;
+    const char* systemLanguage = "";  // the machine's locale at each program start
 
     void SetUp() override {
         FixtureGame::SetUp();
         data = MakeTempDataFolder() + "/player-data";
         StartGame();
+    }
+    // The tests that read the lines a replay or a file ends with read them
+    // in English: the game starts again under an English locale.
+    void StartInEnglish() {
+        systemLanguage = "en_US.UTF-8";
+        ASSERT_NO_FATAL_FAILURE(StartGame());
     }
     void TearDown() override {
         FakeSetTickHook(nullptr, nullptr);
@@ -165,6 +172,7 @@ protected:
     // Program start, as after the game was closed and opened again.
     void StartGame() {
         ResetWorld(folder);
+        FakeSetSystemLanguage(systemLanguage);
         SetPlayerFolders((data + "-config").c_str(), data.c_str());
         KeepPlayersRuns();
         FakeSetTickHook(Hands::Hook, &hands);
@@ -488,6 +496,7 @@ void LetGo(long long, void*) { FakeReleaseAllKeys(); }
 TEST_F(TimeAttackPlay, YourBestWatchedFromThePauseMenuLeavesTheAttemptAsItWas) {
     // Twice from program start: the second attempt's 21st pass plain, then
     // with the watch inside it. Both must leave the same game.
+    ASSERT_NO_FATAL_FAILURE(StartInEnglish());
     std::string firstData = data;
     GameSnapshot plain{}, watched{};
     TimeAttackRecord plainAttack{}, watchedAttack{};
@@ -657,6 +666,7 @@ TEST_F(RecordsInStep, ARecordWhoseRunIsMissingOrAnotherStagesIsShownButNotPlayed
         {"missing", false, "-a.run: not found"},
         {"another stage's", true, "-a.run is a run of another stage"},
     };
+    systemLanguage = "en_US.UTF-8";  // the refusals are read in English
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         data = MakeTempDataFolder() + "/player-data";

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/fonts.h"
+#include "core/text_rows.h"
 #include "core/texts.h"
+#include "profile/key_names.h"
 #include "platform/sdl/sdl_internal.h"
 #include "sdl_test_support.h"
 
@@ -166,6 +168,79 @@ const Box kBoxes[] = {
     {TEXT_ASSIST_HUD_NO_LIMIT, DEFAULT_FACE, 350, 800, "", ""},
     {TEXT_ASSIST_WATCH, SMALL, 230, 760, "", ""},
     {TEXT_GHOST_WITHOUT_ASSISTS, DEFAULT_FACE, 440, 800, "", ""},
+    // The settings' pad column.
+    {TEXT_PAD_BUTTON, MEDIUM, 520, 760, "15", ""},
+    {TEXT_PAD_UP, MEDIUM, 520, 760, "", ""},
+    {TEXT_PAD_DOWN, MEDIUM, 520, 760, "", ""},
+    {TEXT_PAD_LEFT, MEDIUM, 520, 760, "", ""},
+    {TEXT_PAD_RIGHT, MEDIUM, 520, 760, "", ""},
+    // The end of a watched run: its keys line, and the outcomes its line
+    // names (the lines themselves are cut into rows: below).
+    {TEXT_REPLAY_QUIT, SMALL, 46, 770, "", ""},
+    {TEXT_OUTCOME_UNFINISHED, SMALL, 46, 770, "", ""},
+    {TEXT_OUTCOME_CLEAR, SMALL, 46, 770, "", ""},
+    {TEXT_OUTCOME_MISS, SMALL, 46, 770, "", ""},
+    {TEXT_OUTCOME_TIME_UP, SMALL, 46, 770, "", ""},
+    {TEXT_OUTCOME_RESTART, SMALL, 46, 770, "", ""},
+    {TEXT_OUTCOME_QUIT, SMALL, 46, 770, "", ""},
+};
+
+// The texts a panel cuts into rows (core/text_rows.h), filled with the
+// longest the game writes into them, in the language asked for.
+const char* const LONG_RUN_NAME = "best-0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef-a.run";
+const char* const LONG_PARSE_WHY = "'0123456789012345678901234567890123456789' is not a \"key: value\" line";
+
+struct CutText {
+    const char* what;
+    TextName name;
+    int columns, maxRows, left, right;
+    void (*fill)(int language, char* out, int size);
+};
+
+// A pass where the game parted from the run: the pass's line around each why.
+template <TextName Why>
+void PartedLine(int l, char* out, int size) {
+    char why[200];
+    if (Why == TEXT_RUN_PART_READS) snprintf(why, sizeof why, TextIn(l, Why), 12, 12, 12, 12);
+    else if (Why == TEXT_RUN_PART_AT) snprintf(why, sizeof why, TextIn(l, Why), -12750, -12750, -12750, -12750);
+    else if (Why == TEXT_RUN_PART_STATE) snprintf(why, sizeof why, TextIn(l, Why), 0xdeadbeefu, 0xdeadbeefu);
+    else if (Why == TEXT_RUN_PART_ENDED) snprintf(why, sizeof why, TextIn(l, Why), TextIn(l, TEXT_OUTCOME_UNFINISHED), 36000);
+    else if (Why == TEXT_RUN_PART_CLEAR_MS) snprintf(why, sizeof why, TextIn(l, Why), 1200000, 1200000);
+    else snprintf(why, sizeof why, "%s", TextIn(l, Why));
+    snprintf(out, size, TextIn(l, TEXT_RUN_PARTED), 10, 36000, why);
+}
+
+const CutText kCutTexts[] = {
+    {"parted: reads", TEXT_RUN_PART_READS, REPLAY_END_COLUMNS, 4, 46, 770, PartedLine<TEXT_RUN_PART_READS>},
+    {"parted: where", TEXT_RUN_PART_AT, REPLAY_END_COLUMNS, 4, 46, 770, PartedLine<TEXT_RUN_PART_AT>},
+    {"parted: state", TEXT_RUN_PART_STATE, REPLAY_END_COLUMNS, 4, 46, 770, PartedLine<TEXT_RUN_PART_STATE>},
+    {"parted: ended", TEXT_RUN_PART_ENDED, REPLAY_END_COLUMNS, 4, 46, 770, PartedLine<TEXT_RUN_PART_ENDED>},
+    {"parted: goes on", TEXT_RUN_PART_GOES_ON, REPLAY_END_COLUMNS, 4, 46, 770, PartedLine<TEXT_RUN_PART_GOES_ON>},
+    {"parted: clear", TEXT_RUN_PART_CLEAR_MS, REPLAY_END_COLUMNS, 4, 46, 770, PartedLine<TEXT_RUN_PART_CLEAR_MS>},
+    {"clear as recorded", TEXT_RUN_CLEAR_AS_RECORDED, REPLAY_END_COLUMNS, 4, 46, 770,
+     [](int l, char* out, int size) { snprintf(out, size, TextIn(l, TEXT_RUN_CLEAR_AS_RECORDED), 10, 1200, 0); }},
+    {"ended as recorded", TEXT_RUN_ENDED_AS_RECORDED, REPLAY_END_COLUMNS, 4, 46, 770,
+     [](int l, char* out, int size) {
+         snprintf(out, size, TextIn(l, TEXT_RUN_ENDED_AS_RECORDED), 10, TextIn(l, TEXT_OUTCOME_UNFINISHED), 36000);
+     }},
+    {"another version", TEXT_RUN_OTHER_VERSION, REPLAY_END_COLUMNS, 4, 46, 770,
+     [](int l, char* out, int size) { snprintf(out, size, TextIn(l, TEXT_RUN_OTHER_VERSION), "10.10.10", "10.10.10"); }},
+    {"another stage", TEXT_RUN_OTHER_STAGE, REPLAY_END_COLUMNS, 4, 46, 770,
+     [](int l, char* out, int size) { snprintf(out, size, TextIn(l, TEXT_RUN_OTHER_STAGE), LONG_RUN_NAME + 5); }},
+    {"another start", TEXT_RUN_OTHER_START, REPLAY_END_COLUMNS, 4, 46, 770,
+     [](int l, char* out, int size) {
+         snprintf(out, size, TextIn(l, TEXT_RUN_OTHER_START), -12750, -12750, -12750, -12750);
+     }},
+    {"run not found", TEXT_FILE_NOT_FOUND, RECORDS_NOTE_COLUMNS, 2, 70, 760,
+     [](int l, char* out, int size) { snprintf(out, size, TextIn(l, TEXT_FILE_NOT_FOUND), LONG_RUN_NAME); }},
+    {"run unreadable", TEXT_FILE_UNREADABLE, RECORDS_NOTE_COLUMNS, 2, 70, 760,
+     [](int l, char* out, int size) {
+         snprintf(out, size, TextIn(l, TEXT_FILE_UNREADABLE), LONG_RUN_NAME, "Inappropriate ioctl for device");
+     }},
+    {"run damaged", TEXT_RUN_FILE_BAD, RECORDS_NOTE_COLUMNS, 2, 70, 760,
+     [](int l, char* out, int size) { snprintf(out, size, TextIn(l, TEXT_RUN_FILE_BAD), LONG_RUN_NAME, LONG_PARSE_WHY); }},
+    {"run of another stage", TEXT_RUN_OF_ANOTHER_STAGE, RECORDS_NOTE_COLUMNS, 2, 70, 760,
+     [](int l, char* out, int size) { snprintf(out, size, TextIn(l, TEXT_RUN_OF_ANOTHER_STAGE), LONG_RUN_NAME, 10); }},
 };
 
 // The text with its blanks filled.
@@ -226,10 +301,52 @@ TEST_F(TextFit, EveryTextOfBothLanguagesFitsItsBox) {
                                            << ": it passes " << b.right << " by " << b.left + w - b.right;
         }
     }
+    for (const CutText& c : kCutTexts) boxed[c.name] = true;
+    boxed[TEXT_RUN_PARTED] = true;  // around each of the whys
     for (int name = 0; name < TEXT_COUNT; ++name)
         if (name != TEXT_WINDOW_TITLE) {
             EXPECT_TRUE(boxed[name]) << "text " << name << " has no box to fit";
         }
+}
+
+// A line its panel cuts into rows loses nothing, and each row fits.
+TEST_F(TextFit, LinesCutIntoRowsFitTheirPanelsInBothLanguages) {
+    TTF_Font* font = Face(SMALL);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    for (const CutText& c : kCutTexts) {
+        for (int lang = 0; lang < LANGUAGE_COUNT; ++lang) {
+            char line[600], rows[8][300];
+            c.fill(lang, line, sizeof line);
+            int count = CutTextRows(line, c.columns, rows[0], sizeof rows[0], 8);
+            EXPECT_LE(count, c.maxRows) << c.what << ": \"" << line << "\" needs " << count << " rows";
+            for (int i = 0; i < count && i < 8; ++i) {
+                int w = 0, h = 0;
+                ASSERT_EQ(TTF_SizeUTF8(font, rows[i], &w, &h), 0) << rows[i];
+                EXPECT_LE(c.left + w, c.right) << c.what << ": row \"" << rows[i] << "\" is " << w << " px wide";
+            }
+        }
+    }
+}
+
+// Every key the settings can show, by its name in each language, fits the
+// keys' column.
+TEST_F(TextFit, EveryKeyNameFitsTheKeysColumnInBothLanguages) {
+    TTF_Font* font = Face(MEDIUM);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    int named = 0;
+    for (int lang = 0; lang < LANGUAGE_COUNT; ++lang) {
+        SetLanguage(lang);
+        for (int code = 0; code < 256; ++code) {
+            const char* name = KeyShownName(code);
+            if (!name) continue;
+            ++named;
+            int w = 0, h = 0;
+            ASSERT_EQ(TTF_SizeUTF8(font, name, &w, &h), 0) << name;
+            EXPECT_LE(330 + w, 520) << "key \"" << name << "\" is " << w << " px wide";
+        }
+    }
+    SetLanguage(LANGUAGE_JA);
+    EXPECT_GT(named, 0) << "no key named at all";
 }
 
 }  // namespace

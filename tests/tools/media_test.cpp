@@ -65,6 +65,7 @@ const PictureCase kCases[] = {
     {"time8.png", 100, 100, SEE_THROUGH, 0, false},
     {"time9.png", 100, 100, SEE_THROUGH, 0, false},
     {"time10.png", 100, 100, SEE_THROUGH, 0, false},
+    {"title1en.png", 392, 36, OPAQUE, 0, false},
 };
 
 struct Pixels {
@@ -133,6 +134,30 @@ TEST(MediaPictures, EachPictureFitsWhereTheGameDrawsIt) {
         EXPECT_EQ(sky.At(0, i), sky.At(49, i)) << "left/right seam at row " << i;
         EXPECT_EQ(sky.At(i, 0), sky.At(i, 49)) << "top/bottom seam at column " << i;
     }
+}
+
+// The English subtitle's band, drawn over the title at 204, 198 where the
+// game speaks English: its rim is the title's own art, so no seam shows,
+// and inside it the Japanese words are gone.
+TEST(MediaPictures, TheEnglishSubtitleCoversTheJapaneseOneWithoutASeam) {
+    const int bandX = 204, bandY = 198;
+    Pixels title, band;
+    Load("media/title1.png", &title);
+    Load("media/title1en.png", &band);
+    ASSERT_EQ(title.error, "");
+    ASSERT_EQ(band.error, "");
+    for (int x = 0; x < band.w; ++x) {
+        EXPECT_EQ(band.At(x, 0), title.At(bandX + x, bandY)) << "top rim, column " << x;
+        EXPECT_EQ(band.At(x, band.h - 1), title.At(bandX + x, bandY + band.h - 1)) << "bottom rim, column " << x;
+    }
+    for (int y = 0; y < band.h; ++y) {
+        EXPECT_EQ(band.At(0, y), title.At(bandX, bandY + y)) << "left rim, row " << y;
+        EXPECT_EQ(band.At(band.w - 1, y), title.At(bandX + band.w - 1, bandY + y)) << "right rim, row " << y;
+    }
+    int differ = 0;
+    for (int y = 0; y < band.h; ++y)
+        for (int x = 0; x < band.w; ++x) differ += band.At(x, y) != title.At(bandX + x, bandY + y);
+    EXPECT_GT(differ, band.w * band.h / 20) << "the band shows the same words as the title";
 }
 
 }  // namespace

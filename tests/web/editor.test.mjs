@@ -18,7 +18,9 @@ let scratch;
 before(async () => {
   // Stylesheets must come as text/css or the browser drops them.
   server = await serve({ headers: (name) => (name.endsWith('.css') ? { 'Content-Type': 'text/css' } : {}) });
-  browser = await launch();
+  // The words checked below are the English ones (editor_language.test.mjs
+  // has the Japanese).
+  browser = await launch({ lang: 'en-US' });
   scratch = await mkdtemp(path.join(os.tmpdir(), 'tovak-editor-'));
 });
 

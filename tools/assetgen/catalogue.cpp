@@ -43,6 +43,7 @@ const PictureEntry kPictures[] = {
     {"time8.png", MakeCountdown, 8},
     {"time9.png", MakeCountdown, 9},
     {"time10.png", MakeCountdown, 10},
+    {"title1en.png", MakeEnglishSubtitle, 0},
 };
 
 const int kPictureCount = static_cast<int>(sizeof kPictures / sizeof kPictures[0]);

@@ -28,6 +28,7 @@ Picture MakeCountdown(int seconds);
 
 // screens.cpp: 800 × 600 screens, numbered as their files.
 Picture MakeTitleScreen(int);
+Picture MakeEnglishSubtitle(int);  // the title's subtitle band, in English
 Picture MakeMissScreen(int);
 Picture MakeHowToPlayScreen(int);
 Picture MakeGameOverScreen(int);

@@ -5,6 +5,7 @@
 // there.
 #include <cstdint>
 
+#include "fail.h"
 #include "grid.h"
 #include "palette.h"
 #include "pictures.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr int kW = 800;
 constexpr int kH = 600;
 constexpr int kGroundY = 550;
+// Where the title's subtitle stands, and the band around it that the
+// English picture covers (the game draws it at this place: title.cpp).
+constexpr int kSubtitleY = 198;
+constexpr int kSubtitleBandX = 204, kSubtitleBandY = 198, kSubtitleBandW = 392, kSubtitleBandH = 36;
 
 // A fixed-seed generator, so the stars fall in the same places every run.
 struct Random {
@@ -175,9 +180,10 @@ Picture DrawMessageScreen(const MessageScreen& m, uint32_t seed) {
 const char kRetryJapanese[] = "Zキー（パッドのボタン1）でリトライ";
 const char kRetryEnglish[] = "Press Z (or pad button 1) to retry";
 
-}  // namespace
-
-Picture MakeTitleScreen(int) {
+// The title's art with its subtitle in one language. The English subtitle
+// is shipped as the band that holds it (title1en.png), drawn over this
+// picture's band where the game speaks English.
+Picture TitleArt(const char* subtitle) {
     Picture p = Backdrop(Rgba{14, 16, 38, 255}, Rgba{62, 36, 84, 255});
     Stars(p, 0x7a11c0deu, 110, 470);
     // The moon, top right, clear of the notice text at the top left.
@@ -195,7 +201,10 @@ Picture MakeTitleScreen(int) {
     Ground(p);
 
     Centered(p, PixelWord("Tovak Action", 46, 2, Pal('Y'), Pal('o'), Pal('P')), kW / 2, 74);
-    Centered(p, Words(kJapaneseFace, "Tovakの横スクロールアクション", 26, Pal('L')), kW / 2, 198);
+    Picture words = Words(kJapaneseFace, subtitle, 26, Pal('L'));
+    if (words.w > kSubtitleBandW || words.h > kSubtitleBandH - (kSubtitleY - kSubtitleBandY))
+        Fail("title subtitle: '%s' is %d x %d, wider or taller than its band", subtitle, words.w, words.h);
+    Centered(p, words, kW / 2, kSubtitleY);
 
     // Dark glass where the game writes the menu and the help lines.
     Panel(p, 252, 282, 330, 198, 175);
@@ -216,6 +225,18 @@ Picture MakeTitleScreen(int) {
     Sparkle(p, 236, 150, 'c', kPixel);
     Sparkle(p, 590, 230, 'm', kPixel);
     return p;
+}
+
+}  // namespace
+
+Picture MakeTitleScreen(int) { return TitleArt("Tovakの横スクロールアクション"); }
+
+Picture MakeEnglishSubtitle(int) {
+    Picture art = TitleArt("Tovak's Side-Scrolling Action");
+    Picture band = NewPicture(kSubtitleBandW, kSubtitleBandH, Rgba{0, 0, 0, 255}, false);
+    for (int y = 0; y < band.h; ++y)
+        for (int x = 0; x < band.w; ++x) SetPixel(band, x, y, GetPixel(art, kSubtitleBandX + x, kSubtitleBandY + y));
+    return band;
 }
 
 Picture MakeMissScreen(int) {

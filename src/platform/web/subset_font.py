@@ -29,6 +29,11 @@ def main(argv):
     # page's age reads; it is on the way to the title, and the texts of two
     # languages make it bigger.
     options.flavor = "woff2"
+    # No TrueType hinting programs: the browser smooths the outlines
+    # itself, and the instructions were some 40 % of the cut face (48 kB
+    # of WOFF2 down to 28 kB for the two languages' characters), all of it
+    # on the way to the first title frame.
+    options.hinting = False
     try:
         loaded = subset.load_font(font, options)
     except OSError as e:

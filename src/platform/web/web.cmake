@@ -86,6 +86,10 @@ target_link_options(tovak-action-web PRIVATE
   "SHELL:--shell-file ${WEB_DIR}/shell.html"
   # The WAVs stay out: the page has its MP3 copies, fetched after the title.
   "SHELL:--exclude-file *.wav"
+  # The package LZ4-compressed, read out as the game opens each file: the
+  # machine's runs and the stages are text that packs to a fraction, on
+  # the way to the first title frame.
+  "SHELL:-s LZ4=1"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/media@/media"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/MapData@/MapData"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/runs@/runs")

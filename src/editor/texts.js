@@ -1,0 +1,231 @@
+// The editor's words in Japanese and in English, asked for by name. The
+// language is chosen as the game's page chooses it: the game's settings'
+// Language row when the browser keeps one, else the browser's first
+// language (Japanese for ja, English for any other). A text with blanks is
+// a function of them; both tables hold every name, with the same blanks.
+'use strict';
+
+const EDITOR_TEXTS = {
+  ja: {
+    pageTitle: 'Tovak Action – ステージエディタ',
+    heading: 'ステージエディタ',
+    newStage: '新規',
+    newStageTip: '新しいステージ：床とゴールの列',
+    openStage: 'ステージを開く…',
+    openStageTip: 'ゲームのステージを開く',
+    openFile: 'ファイルを開く…',
+    openFileTip: 'パソコンのステージファイルを開く',
+    download: 'ダウンロード',
+    downloadTip: 'ゲームが読むステージファイルを保存',
+    undo: '元に戻す',
+    undoTip: '元に戻す（Ctrl+Z）',
+    redo: 'やり直す',
+    redoTip: 'やり直す（Ctrl+Y か Ctrl+Shift+Z）',
+    length: '長さ',
+    lengthTip: '列の数、1〜255',
+    setLength: '変更',
+    share: 'リンクで共有',
+    shareTip: 'ステージ全体を含むリンク',
+    play: '今すぐ遊ぶ',
+    playTip: 'このステージをゲームで遊ぶ',
+    tiles: 'タイル',
+    help: 'クリックかドラッグで選んだタイルを置き、右クリックで消します（0〜9 のキーでタイルを選択）。'
+      + 'スクロールはスクロールバー、矢印キー、中ボタンのドラッグで。プレイヤーは印のマスから始まり、'
+      + 'ゴールのタイルは点線より右に置きます。',
+    verdict: '判定',
+    shareLabel: 'このステージへのリンク：',
+    playing: 'あなたのステージを遊んでいます。キーはゲームが受け取ります。',
+    close: '閉じる',
+    gameFrame: 'ゲーム',
+    tileEmpty: '空',
+    tileBlock: 'ブロック',
+    tileGoal: 'ゴール',
+    tileBlock2: 'ブロック2',
+    tileClock: '時計',
+    tileWalker: '歩く敵',
+    tileTurret: '砲台',
+    tileWalkingTurret: '歩く砲台',
+    tileTrap: 'ワナブロック',
+    tileBullet: '弾',
+    tileTip: (name, key) => `${name}（キー ${key}）`,
+    tileEnemyTip: (name, key) => `${name}（キー ${key}）：画面がそこに来ると現れます`,
+    start: 'スタート',
+    columnsShown: (first, last, length) => `${length} 列のうち ${first}〜${last} 列目：残りはスクロールで。`,
+    allColumnsShown: (length) => `${length} 列すべてを表示中。`,
+    notPlayable: (why) => `遊べるステージではありません：${why}`,
+    stageValid: 'ステージファイルは正しい形です。',
+    phaseLine: (phase, words) => `砲台の位相 ${phase}：${words}`,
+    lengthBad: (max) => `長さは 1〜${max} の整数の列数にしてください。ステージファイルは ${max} 列までです。`,
+    shippedStage: (n) => `ステージ${n}`,
+    fetchFailed: (name, why) => `${name} を取得できませんでした：${why}`,
+    notOpened: (why) => `開けませんでした（${why}）。グリッドはそのままです。`,
+    copied: (n) => `コピーしました（${n} 文字）`,
+    copyYourself: (n) => `${n} 文字。欄からコピーしてください`,
+    newShownInstead: '代わりに新しいステージを表示しています。',
+    gridUnchanged: 'グリッドはそのままです。',
+    openedFromLink: 'リンクのステージを開きました。',
+    endClear: 'クリア！',
+    endGameOver: 'ゲームオーバー',
+    endEscape: 'ステージを離れました',
+    proverNoStart: '判定を始められませんでした',
+    proverMissing: '判定が使えません',
+    reasonBudget: '探索の上限に達しました',
+    reasonBlocked: 'どの道もふさがっています',
+    reasonLint: 'ステージファイルが正しくありません',
+    reasonError: '判定に失敗しました',
+    waiting: '待機中',
+    searching: '探索中…',
+    searchingStates: (states) => `探索中… ${states} 状態`,
+    ofBudget: (percent) => `（上限の ${percent}%）`,
+    clearable: (seconds) => `ミスなしでクリアできます：最短 ${seconds} 秒`,
+    noClear: (why) => `クリアの道が見つかりません：${why}`,
+    gotNoFurther: (column) => `（${column} 列目より先へ進めず、✕ の位置）`,
+    notSearched: '探索していません（先にステージを直してください）',
+    proverFailed: '判定に失敗しました',
+    stageTooLong: 'ステージファイルには長すぎます（64 KiB 超）',
+    fileEmpty: 'ファイルが空です',
+    lineLfAlone: (at) => `${at}：行が LF だけで終わっています。どの行も CR LF で終わる必要があります`,
+    lineCrAlone: (at) => `${at}：CR の後に LF がありません。どの行も CR LF で終わる必要があります`,
+    notATile: (at, byte) => `${at}：バイト ${byte} はタイル（'0'〜'9'）ではありません`,
+    at: (line, column) => `${line} 行 ${column} 列`,
+    noCrLfAtEnd: (line) => `${line} 行：CR LF で終わっていません`,
+    lineCount: (count, rows) => `ファイルは ${count} 行です。ステージは ${rows} 行です`,
+    firstLineEmpty: '1 行目が空です。ステージには 1 列以上必要です',
+    tooWide: (length, max) => `1 行目：${length} 列で、${max} 列を超えています`,
+    linesDiffer: (line, columns, length) => `${line} 行：${columns} 列ですが、1 行目は ${length} 列です`,
+    linkTooLong: (chars) => `共有リンクに正しいステージがありません：${chars} 文字は長すぎます`,
+    linkNotBase64: (at, ch) => `${at} 文字目（'${ch}'）が base64url ではありません`,
+    linkBadLength: '長さが base64 の文字列のものではありません',
+    linkDamaged: (why) => `共有リンクが壊れています：${why}。`,
+    linkEmpty: '共有リンクが壊れています：ステージが入っていません。',
+    linkNoInflate: '共有リンクが壊れています：データを展開できません（途中で切れたか、書き換えられた？）。',
+    linkBadStage: (why) => `共有リンクに正しいステージがありません：${why}。`,
+    cannotRead: (name) => `${name}：読めません`,
+  },
+  en: {
+    pageTitle: 'Tovak Action – stage editor',
+    heading: 'Stage editor',
+    newStage: 'New',
+    newStageTip: 'A new stage: floor and a goal column',
+    openStage: 'Open stage…',
+    openStageTip: "Open one of the game's stages",
+    openFile: 'Open file…',
+    openFileTip: 'Open a stage file from your computer',
+    download: 'Download',
+    downloadTip: 'Save the stage file the game reads',
+    undo: 'Undo',
+    undoTip: 'Undo (Ctrl+Z)',
+    redo: 'Redo',
+    redoTip: 'Redo (Ctrl+Y or Ctrl+Shift+Z)',
+    length: 'Length',
+    lengthTip: 'Columns, 1 to 255',
+    setLength: 'Set',
+    share: 'Share link',
+    shareTip: 'A link that holds the whole stage',
+    play: 'Play it now',
+    playTip: 'Play this stage in the game',
+    tiles: 'Tiles',
+    help: 'Click or drag to paint the chosen tile, right-click to erase (keys 0–9 pick a tile). '
+      + 'Scroll with the scrollbar, the arrow keys or a middle-button drag. The player starts on the marked cell; '
+      + 'goal tiles belong right of the dashed line.',
+    verdict: 'Verdict',
+    shareLabel: 'Link to this stage:',
+    playing: 'Playing your stage – the game has the keys.',
+    close: 'Close',
+    gameFrame: 'The game',
+    tileEmpty: 'Empty',
+    tileBlock: 'Block',
+    tileGoal: 'Goal',
+    tileBlock2: 'Block 2',
+    tileClock: 'Clock',
+    tileWalker: 'Walker',
+    tileTurret: 'Turret',
+    tileWalkingTurret: 'Walking turret',
+    tileTrap: 'Trap block',
+    tileBullet: 'Bullet',
+    tileTip: (name, key) => `${name} (key ${key})`,
+    tileEnemyTip: (name, key) => `${name} (key ${key}): appears when the screen reaches it`,
+    start: 'START',
+    columnsShown: (first, last, length) => `Columns ${first}–${last} of ${length}: scroll for the rest.`,
+    allColumnsShown: (length) => `All ${length} columns shown.`,
+    notPlayable: (why) => `Not a playable stage: ${why}`,
+    stageValid: 'The stage file is valid.',
+    phaseLine: (phase, words) => `Turret phase ${phase}: ${words}`,
+    lengthBad: (max) => `The length must be a whole number of columns from 1 to ${max}; a stage file holds at most ${max}.`,
+    shippedStage: (n) => `Stage ${n}`,
+    fetchFailed: (name, why) => `Could not fetch ${name}: ${why}`,
+    notOpened: (why) => `Not opened – ${why}. The grid is unchanged.`,
+    copied: (n) => `copied (${n} characters)`,
+    copyYourself: (n) => `${n} characters; copy it from the field`,
+    newShownInstead: 'A new stage is shown instead.',
+    gridUnchanged: 'The grid is unchanged.',
+    openedFromLink: 'Opened the stage from the link.',
+    endClear: 'Cleared!',
+    endGameOver: 'Game over',
+    endEscape: 'Left the stage',
+    proverNoStart: 'the prover could not start',
+    proverMissing: 'the prover is not available',
+    reasonBudget: 'the search budget ran out',
+    reasonBlocked: 'every route is blocked',
+    reasonLint: 'the stage file is not valid',
+    reasonError: 'the prover failed',
+    waiting: 'waiting',
+    searching: 'searching…',
+    searchingStates: (states) => `searching… ${states} states`,
+    ofBudget: (percent) => ` (${percent}% of the budget)`,
+    clearable: (seconds) => `clearable without a miss: best ${seconds} s`,
+    noClear: (why) => `no clear found: ${why}`,
+    gotNoFurther: (column) => ` (got no further than column ${column}, marked ✕)`,
+    notSearched: 'not searched (fix the stage first)',
+    proverFailed: 'the prover failed',
+    stageTooLong: TOVAK_LIMITS.STAGE_FILE_TOO_LONG,
+    fileEmpty: 'the file is empty',
+    lineLfAlone: (at) => `${at}: a line ends with LF alone; each line must end with CR LF`,
+    lineCrAlone: (at) => `${at}: a CR not followed by LF; each line must end with CR LF`,
+    notATile: (at, byte) => `${at}: byte ${byte} is not a tile ('0' to '9')`,
+    at: (line, column) => `line ${line}, column ${column}`,
+    noCrLfAtEnd: (line) => `line ${line}: does not end with CR LF`,
+    lineCount: (count, rows) => `the file has ${count} lines; a stage has ${rows}`,
+    firstLineEmpty: 'line 1 is empty: a stage needs at least one column',
+    tooWide: (length, max) => `line 1: ${length} columns, more than ${max}`,
+    linesDiffer: (line, columns, length) => `line ${line}: ${columns} columns, but line 1 has ${length}`,
+    linkTooLong: (chars) => `The shared link does not hold a good stage: its ${chars} characters are ${TOVAK_LIMITS.STAGE_FILE_TOO_LONG}.`,
+    linkNotBase64: (at, ch) => `character ${at} ('${ch}') is not base64url`,
+    linkBadLength: 'its length is not that of base64 text',
+    linkDamaged: (why) => `The shared link is damaged: ${why}.`,
+    linkEmpty: 'The shared link is damaged: it holds no stage.',
+    linkNoInflate: 'The shared link is damaged: its data does not inflate (cut short or altered?).',
+    linkBadStage: (why) => `The shared link does not hold a good stage: ${why}.`,
+    cannotRead: (name) => `${name}: cannot be read`,
+  },
+};
+
+// 'ja' or 'en', as the game's page decides.
+function editorLanguage() {
+  const tag = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  let lang = tag === '' || /^ja/i.test(tag) ? 'ja' : 'en';
+  try {
+    const kept = /^[ \t]*language[ \t]*=[ \t]*(ja|en)[ \t]*$/mi.exec(
+      window.localStorage.getItem('tovak-action/config/settings.ini') || '');
+    if (kept) lang = kept[1].toLowerCase();
+  } catch (e) { /* no storage: the browser's language */ }
+  return lang;
+}
+
+const EDITOR_LANGUAGE = editorLanguage();
+
+// The text of a name, its blanks filled with the rest of the arguments.
+function T(name, ...blanks) {
+  const t = EDITOR_TEXTS[EDITOR_LANGUAGE][name];
+  return typeof t === 'function' ? t(...blanks) : t;
+}
+
+// The page's own words: data-t names an element's text, data-t-title its
+// tooltip, data-t-label its aria-label.
+function translatePage() {
+  document.documentElement.lang = EDITOR_LANGUAGE;
+  document.title = T('pageTitle');
+  for (const e of document.querySelectorAll('[data-t]')) e.textContent = T(e.dataset.t);
+  for (const e of document.querySelectorAll('[data-t-title]')) e.title = T(e.dataset.tTitle);
+  for (const e of document.querySelectorAll('[data-t-label]')) e.setAttribute('aria-label', T(e.dataset.tLabel));
+}
