@@ -126,5 +126,14 @@ const TextRow kTextsEn[] = {
     {TEXT_ASSIST_HUD_NO_LIMIT, "no limit"},
     {TEXT_ASSIST_WATCH, "A: watch"},
     {TEXT_GHOST_WITHOUT_ASSISTS, "(the ghost plays without assists)"},
+    // Stages made from a seed or a day.
+    {TEXT_SEED_MAKING, "Making the stage of %s and proving it can be cleared..."},
+    {TEXT_SEED_FAILED, "The stage of %s could not be made:"},
+    {TEXT_SEED_WAIT_HELP, "Escape: back to the title"},
+    {TEXT_SEED_FAILED_HELP, "Enter or Escape: back to the title"},
+    {TEXT_HUD_DAY, "Day %s"},
+    {TEXT_HUD_SEED, "Seed %s"},
+    {TEXT_RECORDS_TODAY, "Day %s"},
+    {TEXT_RECORDS_TODAY_UNMADE, "Day %s: D on the title plays it"},
 };
 const int kTextsEnCount = sizeof kTextsEn / sizeof kTextsEn[0];

@@ -13,8 +13,8 @@ const int SCRATCH_COLUMNS = MAX_COLUMNS + 40;
 
 // Lengths that give a clear of about 25 to 35 s and keep the proof short:
 // the search grows with every column it must cross.
-const int MIN_LENGTH = 120;
-const int LENGTH_SPAN = 24;
+const int MIN_LENGTH = 128;
+const int LENGTH_SPAN = 20;
 // A run of more than this many columns with nothing to do gets a walker.
 const int EMPTY_RUN_LIMIT = 6;
 // How high a jump reaches above the floor, in rows: a solid tile there is
@@ -91,7 +91,7 @@ void PitModule(Builder* b, Rng* r) {
 
 // Risers up to a top, then straight back down to the old ground.
 void MountainModule(Builder* b, Rng* r) {
-    static const char kEnemies[] = {0, 0, '5', '6', '7'};
+    static const char kEnemies[] = {0, 0, '5', '6', '5'};
     int h0 = b->h;
     int risers = Between(r, 2, 3);
     int tread = Between(r, 1, 2);
@@ -189,16 +189,6 @@ void StonesModule(Builder* b, Rng*) {
     Flat(b, 2);
 }
 
-// A pit before a low passage: the walking turret inside cannot be jumped,
-// only shot down or waited for until it walks out and falls.
-void GateModule(Builder* b, Rng*) {
-    static const int kDx[] = {9};
-    Pit(b, 3);
-    Flat(b, 1);
-    Tunnel(b, 10, kDx, "7", 1);
-    Flat(b, 3);
-}
-
 struct ModuleRow {
     void (*lay)(Builder*, Rng*);
     int weight;
@@ -221,7 +211,6 @@ const ModuleRow kModules[] = {
     {ShotsModule, 2, 1},
     {LedgeModule, 2, 1},
     {StonesModule, 1, 1},
-    {GateModule, 1, 0},
 };
 
 int PickModule(Rng* r) {

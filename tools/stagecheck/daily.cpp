@@ -1,6 +1,7 @@
 #include "stagecheck/daily.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,8 @@ bool ProveCandidate(const SimOptions& sim, const DayOptions& options, int candid
         fflush(stderr);
         pid_t pid = fork();
         if (pid == 0) {
+            // A maker stopped (the game quit, the player went back) takes its proofs with it.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             close(fds[0]);
             PhaseVerdict v = JudgePhase("candidate " + std::to_string(candidate), sim,
                                         k * TURRET_PERIOD / DAY_PHASES, limits, "", nullptr);
