@@ -89,42 +89,53 @@ void PitModule(Builder* b, Rng* r) {
     Flat(b, 2);
 }
 
-// Risers up to a top, then straight back down to the old ground.
+// Risers up to a top, then straight back down to the old ground. The
+// shapes are those of the shipped stages, which the prover is known to
+// cross quickly: a stranger one can cost a candidate its whole budget.
+struct MountainShape {
+    int risers[3];
+    int count, tread, top;
+};
+const MountainShape kMountains[] = {
+    {{3, 3, 0}, 2, 1, 2}, {{3, 3, 3}, 3, 1, 1}, {{2, 3, 0}, 2, 1, 2}, {{2, 2, 0}, 2, 2, 2}, {{3, 3, 3}, 3, 1, 2},
+};
+
 void MountainModule(Builder* b, Rng* r) {
-    static const char kEnemies[] = {0, 0, '5', '6', '5'};
+    static const char kEnemies[] = {0, 0, '5', '6'};
+    const MountainShape& m = kMountains[Below(r, sizeof kMountains / sizeof kMountains[0])];
     int h0 = b->h;
-    int risers = Between(r, 2, 3);
-    int tread = Between(r, 1, 2);
-    for (int k = 0; k < risers; ++k) {
-        b->h += Between(r, 2, 3);
-        Flat(b, tread);
+    for (int k = 0; k < m.count; ++k) {
+        b->h += m.risers[k];
+        Flat(b, m.tread);
     }
-    int top = Between(r, 1, 2);
-    int t = Flat(b, top);
-    char enemy = kEnemies[Below(r, 5)];
-    if (enemy) Put(b, t + top - 1, Stand(b), enemy);
+    int t = Flat(b, m.top);
+    char enemy = m.top > 1 ? kEnemies[Below(r, 4)] : 0;
+    if (enemy) Put(b, t + m.top - 1, Stand(b), enemy);
     b->h = h0;
 }
+
+struct StairShape {
+    int count, rise, tread;
+};
+const StairShape kStairs[] = {{2, 2, 3}, {3, 2, 2}, {2, 3, 2}};
 
 // Steps under roofs; with a guard at the back of each when `guard` is set.
-void CapStair(Builder* b, Rng* r, char guard) {
+void CapStair(Builder* b, const StairShape& shape, char guard) {
     int h0 = b->h;
-    int n = Between(r, 2, 3);
-    int rise = Between(r, 2, 3);
-    int tread = Between(r, 2, 3);
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < shape.count; ++k) {
         int cc = b->x;
-        b->h += rise;
-        Flat(b, tread);
+        b->h += shape.rise;
+        Flat(b, shape.tread);
         int st = Stand(b);
-        for (int dx = 1; dx < tread; ++dx) Put(b, cc + dx, st - 2, '3');
-        if (guard) Put(b, cc + tread - 1, st, guard);
+        for (int dx = 1; dx < shape.tread; ++dx) Put(b, cc + dx, st - 2, '3');
+        if (guard) Put(b, cc + shape.tread - 1, st, guard);
     }
     b->h = h0;
 }
 
-void CapStairModule(Builder* b, Rng* r) { CapStair(b, r, 0); }
-void CapGuardModule(Builder* b, Rng* r) { CapStair(b, r, Below(r, 2) ? '5' : '6'); }
+void CapStairModule(Builder* b, Rng* r) { CapStair(b, kStairs[Below(r, 3)], 0); }
+// Guards only on the shipped stages' shape: three treads of three, rising two.
+void CapGuardModule(Builder* b, Rng* r) { CapStair(b, StairShape{3, 2, 3}, Below(r, 2) ? '5' : '6'); }
 
 void WalkersModule(Builder* b, Rng* r) { Walkers(b, Between(r, 4, 7), '5', 3); }
 void TurretsModule(Builder* b, Rng*) { Walkers(b, 4, '6', 5); }
@@ -157,11 +168,11 @@ void BlockWallModule(Builder* b, Rng*) {
 }
 
 // Shots already in flight when they come into view.
-void ShotsModule(Builder* b, Rng* r) {
+void ShotsModule(Builder* b, Rng*) {
     int c = Flat(b, 5);
     int st = Stand(b);
     Put(b, c + 1, st, '9');
-    Put(b, c + 3, st - Between(r, 1, 2), '9');
+    Put(b, c + 3, st - 2, '9');
     Put(b, c + 4, st, '9');
 }
 
@@ -285,8 +296,12 @@ Builder scratch, saved;
 }  // namespace
 
 int GenerateStage(uint64_t seed, int candidate, char* out) {
-    Rng r = {seed * 0x2545F4914F6CDD1DULL + static_cast<uint64_t>(candidate) * 0x9E3779B97F4A7C15ULL};
-    Next(&r);
+    // Each candidate its own stream: seeded from the seed's and the
+    // candidate's mix, not a step along one stream, which would only
+    // shift the same stage a module along.
+    Rng r = {seed};
+    Rng c = {Next(&r) ^ (static_cast<uint64_t>(candidate) * 0xD1B54A32D192ED03ULL)};
+    r.state = Next(&c);
     const int length = MIN_LENGTH + Below(&r, LENGTH_SPAN + 1);
     Builder* b = &scratch;
     Start(b);

@@ -110,8 +110,8 @@ bool ProveCandidate(const SimOptions& sim, const DayOptions& options, int candid
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !msg.empty())
                 o = Decode(msg);
             else
-                o.line = "the proof process ended early";
-            Tell(options, o.line);
+                o.line.clear();  // stopped: another phase already refused the candidate
+            if (!o.line.empty()) Tell(options, o.line);
             running.erase(running.begin() + static_cast<long>(i));
             if (!o.ok && all) {
                 all = false;
@@ -152,6 +152,12 @@ bool RecordMachineRun(const SimOptions& sim, const std::vector<unsigned>& keys, 
     return true;
 }
 
+// A wall of solid tiles across every row in column 8.
+void Seal(char* bytes, int length) {
+    int width = length / STAGE_LINES;  // a row and its CR LF
+    for (int r = 0; r < STAGE_LINES; ++r) bytes[r * width + 8] = '3';
+}
+
 }  // namespace
 
 DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options) {
@@ -161,6 +167,7 @@ DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options) {
     static char bytes[GENERATED_STAGE_BYTES];
     for (int c = options.firstCandidate; c < options.firstCandidate + DAY_CANDIDATES; ++c) {
         int n = GenerateStage(seed, c, bytes);
+        if (c < options.sealBelow) Seal(bytes, n);
         std::string why = SetAloneStage(bytes, n);
         if (!why.empty()) {
             Tell(options, std::string(label) + ": candidate " + std::to_string(c) + " is no stage: " + why);

@@ -33,6 +33,9 @@ struct DayOptions {
     std::string dataDir = ".";
     long long budget = DAY_BUDGET;
     int firstCandidate = 0;  // tests start later to reach a given candidate
+    // Tests: candidates below this get a wall from the floor to the top
+    // of the map, which no run gets past, so the prover must refuse them.
+    int sealBelow = 0;
     DayProgress progress = nullptr;
     void* progressUser = nullptr;
 };
