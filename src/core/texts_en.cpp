@@ -127,8 +127,8 @@ const TextRow kTextsEn[] = {
     {TEXT_ASSIST_WATCH, "A: watch"},
     {TEXT_GHOST_WITHOUT_ASSISTS, "(the ghost plays without assists)"},
     // Stages made from a seed or a day.
-    {TEXT_SEED_MAKING, "Making the stage of %s and proving it can be cleared..."},
-    {TEXT_SEED_FAILED, "The stage of %s could not be made:"},
+    {TEXT_SEED_MAKING, "Making the stage and proving it can be cleared without a miss..."},
+    {TEXT_SEED_FAILED, "The stage could not be made:"},
     {TEXT_SEED_WAIT_HELP, "Escape: back to the title"},
     {TEXT_SEED_FAILED_HELP, "Enter or Escape: back to the title"},
     {TEXT_HUD_DAY, "Day %s"},

@@ -128,8 +128,8 @@ const TextRow kTextsJa[] = {
     {TEXT_ASSIST_WATCH, "A：見る"},
     {TEXT_GHOST_WITHOUT_ASSISTS, "（ゴーストはアシストなしの記録）"},
     // Stages made from a seed or a day.
-    {TEXT_SEED_MAKING, "%sのステージを作り、クリアできることを確かめています..."},
-    {TEXT_SEED_FAILED, "%sのステージを作れませんでした："},
+    {TEXT_SEED_MAKING, "ステージを作り、ミスなしでクリアできることを確かめています..."},
+    {TEXT_SEED_FAILED, "ステージを作れませんでした："},
     {TEXT_SEED_WAIT_HELP, "Esc：タイトルへ戻る"},
     {TEXT_SEED_FAILED_HELP, "Enter / Esc：タイトルへ戻る"},
     {TEXT_HUD_DAY, "日替わり %s"},

@@ -19,10 +19,11 @@ const int PAD_Y = PAD_BUTTON1 << 3;
 char madeStage[GENERATED_STAGE_BYTES + 1];
 char madeRun[1 << 19];
 
-void DrawMaking(const char* headline, const char* line, const char* help) {
+void DrawMaking(const char* headline, const char* what, const char* line, const char* help) {
     FillBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(0, 0, 0), 1);
     DrawMenuPanel(60, 180, 740, 420, headline);
-    DrawMenuNote(90, 260, line);
+    DrawMenuNote(90, 260, what);
+    DrawMenuNote(90, 290, line);
     DrawMenuNote(90, 380, help);
 }
 
@@ -38,7 +39,8 @@ int SeedStageKeyPressed(const int* keyHoldCount, int padButtons, int* padLatch) 
 int RunSeedStageScreen(unsigned long long seed, int fromTitle) {
     char label[40], headline[160], line[200];
     SeedLabel(seed, label, sizeof label);
-    snprintf(headline, sizeof headline, Text(TEXT_SEED_MAKING), label);
+    bool day = seed >= DAY_SEED_BASE;
+    snprintf(headline, sizeof headline, Text(day ? TEXT_HUD_DAY : TEXT_HUD_SEED), day ? label : label + 5);
     char seedText[48];
     if (seed >= DAY_SEED_BASE) snprintf(seedText, sizeof seedText, "%s", label);
     else snprintf(seedText, sizeof seedText, "%llu", static_cast<unsigned long long>(seed));
@@ -57,7 +59,7 @@ int RunSeedStageScreen(unsigned long long seed, int fromTitle) {
             StopStageMaker();
             return 0;
         }
-        DrawMaking(headline, line, Text(TEXT_SEED_WAIT_HELP));
+        DrawMaking(headline, Text(TEXT_SEED_MAKING), line, Text(TEXT_SEED_WAIT_HELP));
     }
     if (state == 1) {
         int n = StageMakerStage(madeStage, sizeof madeStage);
@@ -70,11 +72,10 @@ int RunSeedStageScreen(unsigned long long seed, int fromTitle) {
         }
     }
     StopStageMaker();
-    snprintf(headline, sizeof headline, Text(TEXT_SEED_FAILED), label);
     for (;;) {
         if (FlipScreen() != 0 || PumpMessages() != 0) return -1;
         ReadMenuInput(&in);
         if (in.back || in.choose) return 0;
-        DrawMaking(headline, line, Text(TEXT_SEED_FAILED_HELP));
+        DrawMaking(headline, Text(TEXT_SEED_FAILED), line, Text(TEXT_SEED_FAILED_HELP));
     }
 }
