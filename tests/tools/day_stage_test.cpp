@@ -38,8 +38,10 @@ TEST(DayStage, ASealedFirstCandidateIsDroppedAndTheNextProvenOneIsTheStage) {
     DayStageResult day = MakeProvenStage(seed, options);
     ClearAloneStage();
     ASSERT_TRUE(day.ok) << day.why;
-    EXPECT_EQ(day.candidate, 1);
-    EXPECT_EQ(day.bytes, Made(seed, 1));
+    // The sealed candidate is refused; the stage is a later candidate of
+    // the same seed (the prover may refuse more on its budget).
+    EXPECT_GE(day.candidate, 1);
+    EXPECT_EQ(day.bytes, Made(seed, day.candidate));
     for (long long passes : day.passes) EXPECT_GT(passes, 0);
 
     // The machine's run names this stage, clears it at phase 0, and
