@@ -23,6 +23,42 @@ std::string Row(const std::string& stage, int row) {
     return stage.substr(at, stage.find("\r\n", at) - at);
 }
 
+// The stage column by column, top to bottom: a stretch of columns is a substring.
+std::string Columns(const std::string& stage) {
+    std::string rows[12], out;
+    for (int r = 0; r < 12; ++r) rows[r] = Row(stage, r);
+    for (size_t c = 0; c < rows[0].size(); ++c)
+        for (int r = 0; r < 12; ++r) out += rows[r][c];
+    return out;
+}
+
+bool Solid(char t) { return t >= '1' && t <= '4'; }
+
+// Top row of the floor in column c, 12 over a pit.
+int FloorTop(const std::string rows[12], size_t c) {
+    int top = 12;
+    while (top > 0 && Solid(rows[top - 1][c])) --top;
+    return top;
+}
+
+// The longest run of columns before the goal line with nothing to do: no
+// enemy, no pit, no step, nothing solid within a jump above the floor.
+int LongestEmptyRun(const std::string& stage) {
+    std::string rows[12];
+    for (int r = 0; r < 12; ++r) rows[r] = Row(stage, r);
+    int longest = 0, run = 0;
+    const size_t length = rows[0].size();
+    for (size_t c = 0; c + 10 < length; ++c) {
+        int f = FloorTop(rows, c);
+        bool busy = f == 12 || (c > 0 && FloorTop(rows, c - 1) != f) || FloorTop(rows, c + 1) != f;
+        for (int r = 0; r < 12; ++r) busy = busy || rows[r][c] >= '5';
+        for (int r = f - 1; r >= 0 && r >= f - 5; --r) busy = busy || Solid(rows[r][c]);
+        run = busy ? 0 : run + 1;
+        longest = run > longest ? run : longest;
+    }
+    return longest;
+}
+
 // A spread of player seeds, the ends of the range included, and days.
 const uint64_t kSeeds[] = {0, 1, 2, 77, 12345, 4294967295ULL, DAY_SEED_BASE + 20440, DAY_SEED_BASE + 20805,
                            DAY_SEED_BASE + 2932896};
@@ -39,6 +75,8 @@ TEST(StageGen, EveryCandidateIsAStageTheGameTakes) {
             EXPECT_LE(length, 160);
             // The goal spans the column at length - 9, as in the shipped stages.
             for (int r = 2; r <= 10; ++r) EXPECT_EQ(Row(stage, r)[length - 9], '2') << "row " << r;
+            // Something to do at least every 8 columns.
+            EXPECT_LE(LongestEmptyRun(stage), 8);
             // Floor under the whole run-out after the goal line.
             for (int c = length - 10; c < length; ++c) EXPECT_EQ(Row(stage, 11)[c], '1') << "column " << c;
         }
@@ -51,6 +89,13 @@ TEST(StageGen, SameSeedSameBytesAndNeighboursDiffer) {
         EXPECT_EQ(Made(seed, 0), Made(seed, 0));
         EXPECT_NE(Made(seed, 0), Made(seed, 1)) << "a refused candidate's successor must differ";
         EXPECT_TRUE(seen.insert(Made(seed, 0)).second) << "seed " << seed << " repeats another seed's stage";
+    }
+    // A refused candidate's successor is a stage of its own, not the same
+    // modules moved along: no stretch of 30 whole columns recurs in it.
+    for (uint64_t seed : kSeeds) {
+        std::string first = Columns(Made(seed, 0)), next = Columns(Made(seed, 1));
+        for (size_t at = 0; at + 30 * 12 <= next.size(); at += 10 * 12)
+            EXPECT_EQ(first.find(next.substr(at, 30 * 12)), std::string::npos) << "seed " << seed << " column " << at / 12;
     }
     // A year of days: no two alike.
     std::set<std::string> year;
@@ -82,7 +127,7 @@ TEST(StageGen, DatesAndSeeds) {
         {"2000-02-29", true, 11016},     {"2026-02-29", false, 0},      {"1900-02-29", false, 0},
         {"2026-13-01", false, 0},        {"2026-04-31", false, 0},      {"2026-1-01", false, 0},
         {"1969-12-31", false, 0},        {"2026-12-18x", false, 0},     {"", false, 0},
-        {"9999-12-31", true, 2932896},
+        {"9999-12-31", true, 2932896},   {"2100-02-29", false, 0},      {"2100-03-01", true, 47541},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
