@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 
 #include "app/game_main.h"
@@ -11,7 +12,9 @@
 #include "core/input_limits.h"
 #include "platform/platform.h"
 #include "profile/settings.h"
+#include "modes/seed_stage.h"
 #include "world/stage_alone.h"
+#include "world/stage_gen.h"
 
 #ifndef TOVAK_VERSION
 #error "TOVAK_VERSION comes from the project's version in CMakeLists.txt"
@@ -21,7 +24,7 @@ namespace {
 
 const char USAGE[] =
     "usage: tovak-action [--windowed | --fullscreen] [--lang ja|en] [--stage FILE] [--assist LIST]\n"
-    "                    [--replay FILE] | --help | --version\n";
+    "                    [--daily [YYYY-MM-DD] | --seed N] [--replay FILE] | --help | --version\n";
 
 // The manual page says the same at more length; keep the two in step.
 const char HELP[] =
@@ -41,6 +44,12 @@ const char HELP[] =
     "                ends the game; its records and runs are kept under the\n"
     "                file's SHA-256. A file that is not a stage is refused\n"
     "                (exit status 2) with the first fault and where it is\n"
+    "  --daily [YYYY-MM-DD]  play the stage of a day (today, by the UTC date,\n"
+    "                when none is given) alone, as --stage plays a file: made\n"
+    "                from the date and proven clearable before it is shown,\n"
+    "                with the machine's clear to beat. D on the title plays\n"
+    "                today's\n"
+    "  --seed N      the same for the stage of seed N (0 to 4294967295)\n"
     "  --assist LIST play this run with assists, over the settings' (comma-\n"
     "                separated): speed=50..100 (percent, in tens: a slower\n"
     "                game), no-enemy-miss (touching an enemy or a shot is no\n"
@@ -130,6 +139,37 @@ bool TakeStageFile(const char* path) {
     return true;
 }
 
+// The stage of a seed, made and proven before the window opens; a line on
+// stderr says how it goes.
+bool TakeSeedStage(uint64_t seed, const char* seedText) {
+    if (StartStageMaker(seedText) != 0) {
+        fprintf(stderr, "tovak-action: %s\n", PlatformError());
+        return false;
+    }
+    char line[200], shown[200] = "";
+    int state;
+    while ((state = PollStageMaker(line, sizeof line)) == 0) {
+        if (strcmp(line, shown) != 0) {
+            fprintf(stderr, "tovak-action: %s\n", line);
+            snprintf(shown, sizeof shown, "%s", line);
+        }
+        usleep(20000);
+    }
+    if (state < 0) {
+        fprintf(stderr, "tovak-action: %s: %s\n", seedText, line);
+        return false;
+    }
+    static char stage[GENERATED_STAGE_BYTES + 1], run[1 << 19];
+    int n = StageMakerStage(stage, sizeof stage);
+    int r = StageMakerRun(run, sizeof run);
+    char why[200] = "";
+    bool ok = n >= 0 && r >= 0 && BeginSeedStage(seed, stage, n, run, r, 0, why, sizeof why) == 0;
+    if (!ok) fprintf(stderr, "tovak-action: %s: %s\n", seedText, why[0] ? why : PlatformError());
+    StopStageMaker();
+    if (ok) fprintf(stderr, "tovak-action: %s\n", line);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,7 +177,31 @@ int main(int argc, char** argv) {
     int windowMode = WINDOW_MODE_ASK;
     const char* replay = nullptr;
     const char* stage = nullptr;
+    const char* seedText = nullptr;
+    char today[16];
+    uint64_t seed = 0;
     for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--daily") == 0 || strcmp(argv[i], "--seed") == 0) {
+            if (seedText) return BadArgument(argv[i], "one stage of a day or seed at a time");
+            bool daily = argv[i][2] == 'd';
+            if (daily && (i + 1 >= argc || strncmp(argv[i + 1], "--", 2) == 0)) {
+                int y, m, d;
+                DateOfTime(WallClockSeconds(), &y, &m, &d);
+                snprintf(today, sizeof today, "%04d-%02d-%02d", y, m % 100, d % 100);
+                seedText = today;
+            } else if (i + 1 >= argc) {
+                return BadArgument(argv[i], "needs a seed, 0 to 4294967295");
+            } else {
+                seedText = argv[++i];
+            }
+            int y, m, d;
+            if (daily && ParseDayDate(seedText, &y, &m, &d) != 0)
+                return BadArgument(seedText, "is not a date YYYY-MM-DD");
+            if (daily) seed = DaySeed(y, m, d);
+            else if (ParsePlayerSeed(seedText, &seed) != 0)
+                return BadArgument(seedText, "is not a seed (0 to 4294967295)");
+            continue;
+        }
         if (strcmp(argv[i], "--stage") == 0) {
             if (i + 1 >= argc) return BadArgument(argv[i], "needs a stage file");
             stage = argv[++i];
@@ -177,7 +241,9 @@ int main(int argc, char** argv) {
     }
     FindDataFolder(argv[0]);
     FindPlayerFolders();
+    if (stage && seedText) return BadArgument("--stage", "plays a file: --daily and --seed make a stage of their own");
     if (stage && !TakeStageFile(stage)) return 2;
+    if (seedText && !TakeSeedStage(seed, seedText)) return 255;
     if (replay) {
         std::string text;
         if (!ReadWholeFile(replay, RUN_FILE_MAX_BYTES, RUN_FILE_TOO_LONG, &text)) return 2;

@@ -169,6 +169,15 @@ enum TextName {
     TEXT_FILE_UNREADABLE,         // %s file, %s the system's why
     TEXT_RUN_FILE_BAD,            // %s file, %s what is wrong
     TEXT_RUN_OF_ANOTHER_STAGE,    // %s file, %d stage
+    // Stages made from a seed or a day.
+    TEXT_SEED_MAKING,
+    TEXT_SEED_FAILED,
+    TEXT_SEED_WAIT_HELP,
+    TEXT_SEED_FAILED_HELP,
+    TEXT_HUD_DAY,
+    TEXT_HUD_SEED,
+    TEXT_RECORDS_TODAY,
+    TEXT_RECORDS_TODAY_UNMADE,
     TEXT_COUNT
 };
 

@@ -154,5 +154,14 @@ const TextRow kTextsEn[] = {
     {TEXT_FILE_UNREADABLE, "%s: %s"},
     {TEXT_RUN_FILE_BAD, "%s: %s"},
     {TEXT_RUN_OF_ANOTHER_STAGE, "%s is a run of another stage than stage %d"},
+    // Stages made from a seed or a day.
+    {TEXT_SEED_MAKING, "Making the stage and proving it can be cleared without a miss..."},
+    {TEXT_SEED_FAILED, "The stage could not be made:"},
+    {TEXT_SEED_WAIT_HELP, "Escape: back to the title"},
+    {TEXT_SEED_FAILED_HELP, "Enter or Escape: back to the title"},
+    {TEXT_HUD_DAY, "Day %s"},
+    {TEXT_HUD_SEED, "Seed %s"},
+    {TEXT_RECORDS_TODAY, "Day %s"},
+    {TEXT_RECORDS_TODAY_UNMADE, "Day %s: D on the title plays it"},
 };
 const int kTextsEnCount = sizeof kTextsEn / sizeof kTextsEn[0];

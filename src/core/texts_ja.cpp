@@ -155,5 +155,14 @@ const TextRow kTextsJa[] = {
     {TEXT_FILE_UNREADABLE, "%s：読めません（%s）"},
     {TEXT_RUN_FILE_BAD, "%s：読めません（%s）"},
     {TEXT_RUN_OF_ANOTHER_STAGE, "%s はステージ%d以外のステージの走りです"},
+    // Stages made from a seed or a day.
+    {TEXT_SEED_MAKING, "ステージを作り、ミスなしでクリアできることを確かめています..."},
+    {TEXT_SEED_FAILED, "ステージを作れませんでした："},
+    {TEXT_SEED_WAIT_HELP, "Esc：タイトルへ戻る"},
+    {TEXT_SEED_FAILED_HELP, "Enter / Esc：タイトルへ戻る"},
+    {TEXT_HUD_DAY, "日替わり %s"},
+    {TEXT_HUD_SEED, "シード %s"},
+    {TEXT_RECORDS_TODAY, "日替わり %s"},
+    {TEXT_RECORDS_TODAY_UNMADE, "日替わり %s：タイトルでDキー"},
 };
 const int kTextsJaCount = sizeof kTextsJa / sizeof kTextsJa[0];

@@ -12,6 +12,7 @@
 #include "modes/time_attack.h"
 #include "platform/platform.h"
 #include "profile/records.h"
+#include "world/stage_alone.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ struct KeeperState {
 KeeperState keeper;
 RecordsRecord recordsBefore;  // kilobytes: kept off the stack
 char runText[RUN_TEXT_BYTES];
+// The machine's run a made stage brings (a few tens of kilobytes).
+char aloneMachineRun[1 << 19];
+int aloneMachineLength;
 RunRecord machineScratch;  // hundreds of kilobytes: kept off the stack
 
 void CurrentGameRunName(int stage, char* out, int size) { snprintf(out, size, "game-current-stage%d.run", stage); }
@@ -186,6 +190,12 @@ void LoadMachineTimes(void) {
 
 }  // namespace
 
+void SetAloneMachineRun(const char* text, int length) {
+    aloneMachineLength = text && length > 0 && length <= static_cast<int>(sizeof aloneMachineRun) ? length : 0;
+    if (aloneMachineLength) memcpy(aloneMachineRun, text, static_cast<size_t>(length));
+    keeper.machineLoaded = 0;
+}
+
 void KeepPlayersRuns(void) { SetRunEndedHook(KeepRun); }
 
 void ResetRecordsKeeper(void) { keeper = KeeperState{}; }
@@ -211,7 +221,11 @@ int LoadRecordRun(int kind, int stageNumber, int difficulty, RunRecord* out, cha
     const char* sha = StageHash(stageNumber);
     char name[128];
     int n;
-    if (kind == RECORD_RUN_MACHINE) {
+    if (kind == RECORD_RUN_MACHINE && stageNumber == 1 && AloneStageActive() && aloneMachineLength > 0) {
+        snprintf(name, sizeof name, "the machine's run");
+        memcpy(runText, aloneMachineRun, static_cast<size_t>(aloneMachineLength));
+        n = aloneMachineLength;
+    } else if (kind == RECORD_RUN_MACHINE) {
         snprintf(name, sizeof name, "runs\\stage%d.run", stageNumber);
         n = ReadGameFile(name, runText, sizeof runText);
     } else {

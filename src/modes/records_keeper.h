@@ -30,3 +30,7 @@ int LoadRecordRun(int kind, int stageNumber, int difficulty, RunRecord* out, cha
 // The machine's clear time of stage n in ms; 0 when it ships no run for
 // this stage file.
 int MachineTimeMs(int stageNumber);
+
+// The machine's run of a stage played alone that brings one (a stage made
+// from a seed): read as runs/stage1.run is read for stage 1. Null: none.
+void SetAloneMachineRun(const char* text, int length);

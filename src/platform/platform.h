@@ -252,3 +252,19 @@ void ReplayReads(const PassReads* passes, int count);
 // A game file's bytes ("MapData\\stage1.txt"): its length, or -1 (too long
 // for the buffer, or unreadable; PlatformError says why).
 int ReadGameFile(const char* gamePath, char* buffer, int size);
+
+// ---- Stages made from a seed ----
+// A stage made from a seed ("2026-12-18" for a day, "12345") and proven
+// clearable by the stage prover, which runs beside the game: a process of
+// its own natively, a worker in the page. StartStageMaker begins it: 0, or
+// -1 (PlatformError says why). PollStageMaker: 0 while it works (progress
+// holds its latest line), 1 when the stage is ready, -1 when it failed
+// (progress says why). Then StageMakerStage and StageMakerRun give the
+// stage file and the machine's clear as a run file: their lengths, or -1.
+int StartStageMaker(const char* seedText);
+int PollStageMaker(char* progress, int progressSize);
+int StageMakerStage(char* out, int size);
+int StageMakerRun(char* out, int size);
+void StopStageMaker(void);
+// Seconds since 1970 (UTC): the day whose stage D plays.
+long long WallClockSeconds(void);

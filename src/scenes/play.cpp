@@ -7,6 +7,7 @@
 #include "modes/time_attack.h"
 #include "platform/platform.h"
 #include "scenes/assist_texts.h"
+#include "modes/seed_stage.h"
 #include "scenes/scenes.h"
 #include "world/stage_alone.h"
 #include "world/stage_map.h"
@@ -22,6 +23,7 @@ const int HUD_SCORE_X = 200;
 const int LIFE_ICON_X = 115;
 const int LIFE_ICON_Y = 25;
 const int COUNTDOWN_X = 350;
+const int SEED_CAPTION_X = 640;
 const int COUNTDOWN_Y = 200;
 
 void DrawHud(void) {
@@ -31,6 +33,14 @@ void DrawHud(void) {
         DrawImage(LIFE_ICON_X, LIFE_ICON_Y, Assets.lifeImages[LIFE_ENDLESS], 1);
     else if (GameState.lives >= 0 && GameState.lives < LIFE_ENDLESS)
         DrawImage(LIFE_ICON_X, LIFE_ICON_Y, Assets.lifeImages[GameState.lives], 1);
+}
+
+// A stage made from a seed names its day or seed, so a player can report it.
+void DrawSeedCaption(void) {
+    if (!SeedStageActive()) return;
+    char caption[64];
+    SeedStageCaption(caption, sizeof caption);
+    DrawFormattedText(SEED_CAPTION_X, HUD_LINE1_Y, COLOR_WHITE, "%s", caption);
 }
 
 // The last ten seconds: a numeral for each, and a tick once per second,
@@ -89,6 +99,7 @@ void RunPlayScene(void) {
     DrawHud();
     DrawTimeAttackHud();
     DrawAssistMark();
+    DrawSeedCaption();
     RunCountdown();
     // Escape keeps the music and the countdown latches: the seconds already
     // ticked in the abandoned attempt stay silent in the new one. Only the

@@ -11,6 +11,7 @@
 #include "core/texts.h"
 #include "modes/records_keeper.h"
 #include "modes/runs.h"
+#include "modes/seed_stage.h"
 #include "modes/time_attack.h"
 #include "modes/watch.h"
 #include "platform/platform.h"
@@ -73,7 +74,9 @@ void LayRows(MenuRow* rows, char labels[][24]) {
         rows[i].x = ROWS_X;
         rows[i].y = RowY(i);
         rows[i].width = ROW_WIDTH;
-        if (i < STAGE_COUNT) snprintf(labels[i], 24, Text(TEXT_STAGE_N), i + 1);
+        // A stage made from a seed plays in stage 1's place, and its row says which.
+        if (i == 0 && SeedStageActive()) SeedStageCaption(labels[i], 24);
+        else if (i < STAGE_COUNT) snprintf(labels[i], 24, Text(TEXT_STAGE_N), i + 1);
         else snprintf(labels[i], 24, "%s", Text(kDifficultyNames[i - STAGE_COUNT]));
         rows[i].label = labels[i];
     }

@@ -37,6 +37,12 @@ int RunRecordsScreen(int inGame, int* watched);
 // The title's way into the records: R or the pad's Start, newly pressed.
 int RecordsKeyPressed(const int* keyHoldCount);
 
+// A stage made from a seed and proven, then played alone (D or the pad's
+// Y on the title: today's, by the UTC date). 1 when play is to start with
+// it, 0 back to the title (Escape, or it could not be made), -1 closed.
+int RunSeedStageScreen(unsigned long long seed, int fromTitle);
+int SeedStageKeyPressed(const int* keyHoldCount, int padButtons, int* padLatch);
+
 const int SCREEN_WIDTH = 800;
 const int SCREEN_HEIGHT = 600;
 

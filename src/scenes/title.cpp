@@ -6,8 +6,10 @@
 #include "core/texts.h"
 #include "platform/platform.h"
 #include "profile/key_names.h"
+#include "modes/seed_stage.h"
 #include "profile/settings.h"
 #include "scenes/scenes.h"
+#include "world/stage_gen.h"
 #include "world/stage_map.h"
 
 namespace {
@@ -125,10 +127,15 @@ void RunTitleScene(void) {
     }
     int cursor = 0;
     int arrowY = ARROW_TOP;
+    int seedPadLatch = 1;  // a Y held as the title comes is no press
 
     while (FlipScreen() == 0 && PumpMessages() == 0 && ClearScreen() == 0) {
         CountHeldKeys();
-        if (IsKeyDown(KEY_SPACE) == 1) break;  // before the cursor is stored
+        if (IsKeyDown(KEY_SPACE) == 1) {  // before the cursor is stored
+            // A stage made from the title was for its own game: Space plays the ten.
+            if (SeedStageFromTitle()) EndSeedStage();
+            break;
+        }
         if (SettingsKeyPressed(GameState.keyHoldCount)) {
             NoteHeldInputs();
             if (RunSettingsScreen() != 0) break;
@@ -141,6 +148,15 @@ void RunTitleScene(void) {
             if (r == RECORDS_CLOSED) break;
             SwallowHeldInputs();
             if (r == RECORDS_TIME_ATTACK) return;  // the screen started it
+        }
+        if (SeedStageKeyPressed(GameState.keyHoldCount, RawPadBits(), &seedPadLatch)) {
+            NoteHeldInputs();
+            int y, m, d;
+            DateOfTime(WallClockSeconds(), &y, &m, &d);
+            int r = RunSeedStageScreen(DaySeed(y, m, d), 1);
+            if (r < 0) break;
+            SwallowHeldInputs();
+            if (r == 1) break;  // today's stage, with the difficulty chosen
         }
         bool moved = false;
         if (Pressed(KEY_DOWN)) {

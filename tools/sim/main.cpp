@@ -1,5 +1,6 @@
 // tovak-sim: the real game on the fake platform, driven by an input script,
 // printing what happened pass by pass (--trace) or in one summary line.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,14 +10,16 @@
 #include "common/sim_session.h"
 #include "common/trace.h"
 #include "core/assists.h"
+#include "core/input_limits.h"
 #include "sim/runs_cli.h"
+#include "world/stage_alone.h"
 
 namespace {
 
 const char* const USAGE =
     "usage: tovak-sim [--data DIR] [--input FILE] [--ticks N] [--stage N] [--frame-counter N]\n"
-    "                 [--answer yes|no] [--assist LIST] [--trace] [--record FILE]\n"
-    "       tovak-sim [--data DIR] --replay FILE [--digests FILE | --write-digests FILE] [--trace]\n"
+    "                 [--answer yes|no] [--assist LIST] [--trace] [--record FILE] [--stage-file FILE]\n"
+    "       tovak-sim [--data DIR] [--stage-file FILE] --replay FILE [--digests FILE | --write-digests FILE] [--trace]\n"
     "       tovak-sim --help\n";
 
 const char* const HELP =
@@ -28,6 +31,8 @@ const char* const HELP =
     "                       # comments\n"
     "  --ticks N            close the window after N presentation ticks\n"
     "  --stage N            start the game at stage N (1-10)\n"
+    "  --stage-file FILE    play that stage file alone, in stage 1's place (a stage\n"
+    "                       of your own, or one stagecheck --generate wrote)\n"
     "  --frame-counter N    the turrets' phase at the start\n"
     "  --answer yes|no      the answer to the window question\n"
     "  --assist LIST        play with assists, comma-separated: speed=50..100 (in\n"
@@ -67,6 +72,7 @@ struct CommandLine {
     bool trace = false;
     bool hasAssists = false;
     std::string record, replay, digests, writeDigests;
+    std::string stageFile;
 };
 
 // Returns "" when the command line is good, else why not.
@@ -79,7 +85,7 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* cl) {
         }
         if (opt != "--data" && opt != "--input" && opt != "--ticks" && opt != "--stage" &&
             opt != "--frame-counter" && opt != "--answer" && opt != "--record" && opt != "--replay" &&
-            opt != "--digests" && opt != "--write-digests" && opt != "--assist")
+            opt != "--digests" && opt != "--write-digests" && opt != "--assist" && opt != "--stage-file")
             return "unknown option '" + opt + "'";
         if (i + 1 >= argc) return opt + " needs a value";
         const char* value = argv[++i];
@@ -88,6 +94,8 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* cl) {
             char bad[160];
             if (ParseAssists(value, &cl->sim.assists, bad, sizeof bad) != 0) return "--assist: " + std::string(bad);
             cl->hasAssists = true;
+        } else if (opt == "--stage-file") {
+            cl->stageFile = value;
         } else if (opt == "--record") {
             cl->record = value;
         } else if (opt == "--replay") {
@@ -121,7 +129,7 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* cl) {
     if (!cl->replay.empty()) {
         if (!cl->input.empty() || !cl->record.empty() || cl->sim.stage || cl->sim.frameCounter >= 0 ||
             cl->sim.ticks >= 0 || cl->hasAssists)
-            return "--replay takes its start and its inputs from the run: only --data, --trace and digests go with it (the run names its assists)";
+            return "--replay takes its start and its inputs from the run: only --data, --stage-file, --trace and digests go with it (the run names its assists)";
         if (!cl->digests.empty() && !cl->writeDigests.empty()) return "--digests and --write-digests: one or the other";
         return "";
     }
@@ -129,6 +137,25 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* cl) {
     if (cl->input.empty() && cl->sim.ticks < 0)
         return "nothing would end the run: give --input or --ticks";
     return "";
+}
+
+// The stage file played alone: checked as the game checks --stage FILE.
+bool TakeStageFile(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) {
+        fprintf(stderr, "tovak-sim: %s: %s\n", path.c_str(), strerror(errno));
+        return false;
+    }
+    std::string bytes(STAGE_FILE_MAX_BYTES + 1, '\0');
+    size_t n = fread(&bytes[0], 1, bytes.size(), f);
+    fclose(f);
+    bytes.resize(n);
+    std::string why = SetAloneStage(bytes.data(), static_cast<int>(bytes.size()));
+    if (!why.empty()) {
+        fprintf(stderr, "tovak-sim: %s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -143,6 +170,7 @@ int main(int argc, char** argv) {
     CommandLine cl;
     std::string why = ParseCommandLine(argc, argv, &cl);
     if (!why.empty()) return BadUsage(why);
+    if (!cl.stageFile.empty() && !TakeStageFile(cl.stageFile)) return 2;
 
     if (!cl.replay.empty()) {
         ReplayOptions r;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,16 @@
 #include "world/stage_lint.h"
 #include "stagecheck/prover.h"
 #include "stagecheck/verdict.h"
+#include "stagecheck/daily.h"
+#include "world/stage_gen.h"
 
 namespace {
 
 const char* const USAGE =
     "usage: stagecheck [--data DIR] [--solutions DIR] [--phases K] [--budget N] [--jobs N]\n"
     "                  [--report] [FILE ...]\n"
+    "       stagecheck [--data DIR] --generate DATE|SEED --out FILE [--run FILE]\n"
+    "       stagecheck [--data DIR] --daily-report FROM TO\n"
     "  no FILE: the ten stages in DIR/MapData (DIR: the working directory)\n"
     "  --report: also a table of each stage's figures and clear times\n";
 
@@ -40,6 +45,11 @@ const char* const HELP =
     "  --phases K       turret phases to prove (default 3)\n"
     "  --budget N       search budget per proof\n"
     "  --jobs N         proofs run side by side\n"
+    "  --generate DATE|SEED  make the stage of a day (YYYY-MM-DD, UTC) or of a\n"
+    "                   seed (0 to 4294967295), proven at three turret phases,\n"
+    "                   and write it to --out FILE; --run FILE writes the\n"
+    "                   machine's clear at phase 0 as a run file\n"
+    "  --daily-report FROM TO  a table of the stages of every day from FROM to TO\n"
     "Exit status: 0 every stage proven, 1 a lint error or no clear found, 2 a bad\n"
     "option.\n";
 
@@ -53,6 +63,9 @@ struct Settings {
     bool report = false;
     ProofLimits limits;
     std::vector<std::string> files;
+    std::string generate;     // a date or seed
+    std::string out, run;     // where --generate writes
+    std::string reportFrom, reportTo;
 };
 
 struct StageFile {
@@ -99,13 +112,25 @@ std::string ParseCommandLine(int argc, char** argv, Settings* s) {
             s->report = true;
             continue;
         }
+        if (opt == "--daily-report") {
+            if (i + 2 >= argc) return "--daily-report needs two dates";
+            s->reportFrom = argv[++i];
+            s->reportTo = argv[++i];
+            continue;
+        }
         if (opt != "--data" && opt != "--solutions" && opt != "--phases" && opt != "--budget" &&
-            opt != "--jobs")
+            opt != "--jobs" && opt != "--generate" && opt != "--out" && opt != "--run")
             return "unknown option '" + opt + "'";
         if (i + 1 >= argc) return opt + " needs a value";
         const char* value = argv[++i];
         long long n = 0;
-        if (opt == "--data") {
+        if (opt == "--generate") {
+            s->generate = value;
+        } else if (opt == "--out") {
+            s->out = value;
+        } else if (opt == "--run") {
+            s->run = value;
+        } else if (opt == "--data") {
             s->dataDir = value;
         } else if (opt == "--solutions") {
             s->solutionsDir = value;
@@ -370,6 +395,105 @@ void PrintReport(const std::vector<StageFile>& stages, const std::vector<Job>& j
     printf("\n");
 }
 
+void PrintProgress(const char* line, void*) {
+    fprintf(stderr, "stagecheck: %s\n", line);
+}
+
+int GenerateMain(const Settings& s) {
+    uint64_t seed = 0;
+    if (ParseSeedText(s.generate.c_str(), &seed) != 0)
+        return BadUsage("--generate '" + s.generate + "': give a date YYYY-MM-DD or a seed 0 to 4294967295");
+    if (s.out.empty()) return BadUsage("--generate needs --out FILE");
+    DayOptions options;
+    options.dataDir = s.dataDir;
+    options.progress = PrintProgress;
+    if (s.limits.budget != ProofLimits().budget) options.budget = s.limits.budget;
+    auto started = std::chrono::steady_clock::now();
+    DayStageResult day = MakeProvenStage(seed, options);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!day.ok) {
+        printf("FAIL %s\n", day.why.c_str());
+        return 1;
+    }
+    if (!WriteFile(s.out, day.bytes)) {
+        fprintf(stderr, "stagecheck: cannot write %s: %s\n", s.out.c_str(), strerror(errno));
+        return 1;
+    }
+    if (!s.run.empty() && !WriteFile(s.run, day.machineRun)) {
+        fprintf(stderr, "stagecheck: cannot write %s: %s\n", s.run.c_str(), strerror(errno));
+        return 1;
+    }
+    char label[40];
+    SeedLabel(seed, label, sizeof label);
+    std::string times;
+    for (int k = 0; k < DAY_PHASES; ++k) times += (k ? ", " : "") + PassSeconds(day.passes[k]);
+    printf("%s: candidate %d, %zu columns, proven at every phase (%s), %lld states, %.1f s\n", label,
+           day.candidate, day.bytes.size() / STAGE_LINES - 2, times.c_str(), day.explored, wall);
+    return 0;
+}
+
+// Each day from FROM to TO: its stage's figures and proofs, then how the
+// whole span meets the goals a day's stage is made for.
+int DailyReportMain(const Settings& s) {
+    int y0, m0, d0, y1, m1, d1;
+    if (ParseDayDate(s.reportFrom.c_str(), &y0, &m0, &d0) != 0 ||
+        ParseDayDate(s.reportTo.c_str(), &y1, &m1, &d1) != 0)
+        return BadUsage("--daily-report: give two dates YYYY-MM-DD");
+    uint64_t from = DaySeed(y0, m0, d0), to = DaySeed(y1, m1, d1);
+    if (to < from) return BadUsage("--daily-report: the second date is before the first");
+    printf("| day | candidate | columns | walkers | turrets | walking turrets | blocks | shots | pits "
+           "| longest empty run | phase 0 | phase 100 | phase 200 | dash | best / dash | seconds |\n");
+    printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    int days = 0, unproven = 0, outOfRange = 0, lowRatio = 0, longEmpty = 0;
+    double slowest = 0, totalSeconds = 0, minBest = 1e9, maxBest = 0, minRatio = 1e9;
+    int maxEmpty = 0;
+    std::set<std::string> seen;
+    int repeats = 0;
+    for (uint64_t seed = from; seed <= to; ++seed) {
+        ++days;
+        char label[40];
+        SeedLabel(seed, label, sizeof label);
+        DayOptions options;
+        options.dataDir = s.dataDir;
+        auto started = std::chrono::steady_clock::now();
+        DayStageResult day = MakeProvenStage(seed, options);
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        totalSeconds += wall;
+        if (wall > slowest) slowest = wall;
+        if (!day.ok) {
+            ++unproven;
+            printf("| %s | - | FAIL %s |\n", label, day.why.c_str());
+            fflush(stdout);
+            continue;
+        }
+        if (!seen.insert(day.bytes).second) ++repeats;
+        StageFigures f = MeasureStage(day.bytes);
+        long long best = day.passes[0];
+        for (long long p : day.passes) best = p < best ? p : best;
+        double bestSeconds = best / 30.0, ratio = bestSeconds / f.dashSeconds;
+        if (bestSeconds < 25 || bestSeconds > 90) ++outOfRange;
+        if (ratio < 1.5) ++lowRatio;
+        if (f.longestEmptyRun > 8) ++longEmpty;
+        if (bestSeconds < minBest) minBest = bestSeconds;
+        if (bestSeconds > maxBest) maxBest = bestSeconds;
+        if (ratio < minRatio) minRatio = ratio;
+        if (f.longestEmptyRun > maxEmpty) maxEmpty = f.longestEmptyRun;
+        std::string row = "| " + std::string(label) + " | " + std::to_string(day.candidate) + " | " +
+                          std::to_string(f.columns) + " |";
+        for (int k = 0; k < FIGURE_KINDS; ++k) row += " " + std::to_string(f.enemies[k]) + " |";
+        row += " " + std::to_string(f.pits) + " | " + std::to_string(f.longestEmptyRun) + " |";
+        for (long long p : day.passes) row += " " + PassSeconds(p) + " |";
+        printf("%s %.1f s | %.2f | %.1f |\n", row.c_str(), f.dashSeconds, ratio, wall);
+        fflush(stdout);
+    }
+    printf("\n%d days: %d not proven at every phase, %d with the best outside 25-90 s (%.1f to %.1f s), "
+           "%d with best / dash under 1.5 (lowest %.2f), %d with an empty run over 8 columns (longest %d), "
+           "%d the same as an earlier day; making and proving took %.1f s a day on average, %.1f s at most\n",
+           days, unproven, outOfRange, minBest, maxBest, lowRatio, minRatio, longEmpty, maxEmpty, repeats,
+           totalSeconds / days, slowest);
+    return unproven || outOfRange || lowRatio || longEmpty || repeats ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -383,6 +507,9 @@ int main(int argc, char** argv) {
     Settings s;
     std::string why = ParseCommandLine(argc, argv, &s);
     if (!why.empty()) return BadUsage(why);
+    if (!s.generate.empty()) return GenerateMain(s);
+    if (!s.reportFrom.empty()) return DailyReportMain(s);
+    if (!s.out.empty() || !s.run.empty()) return BadUsage("--out and --run go with --generate");
     if (!s.solutionsDir.empty()) {
         mkdir(s.solutionsDir.c_str(), 0755);
         if (RealPath(s.solutionsDir).empty()) return BadUsage("--solutions: cannot make " + s.solutionsDir);

@@ -1,0 +1,44 @@
+// A stage from a seed, shown only once proven: each candidate the
+// generator makes goes to the prover at the three turret phases, and the
+// first one cleared without a miss at all three is the seed's stage. Its
+// clear at phase 0 is the machine's time, recorded as a run file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "stagecheck/prover.h"
+
+const int DAY_PHASES = 3;
+// Candidates tried before a seed is given up on.
+const int DAY_CANDIDATES = 12;
+// States each phase's proof may search: a candidate that needs more is
+// dropped, which bounds the time a seed takes.
+const long long DAY_BUDGET = 200000;
+
+struct DayStageResult {
+    bool ok = false;
+    std::string why;                 // when not ok
+    std::string bytes;               // the stage file
+    int candidate = -1;              // which of the seed's candidates it is
+    long long passes[DAY_PHASES] = {};  // play passes of each phase's clear
+    std::string machineRun;          // the phase-0 clear as a run file
+    long long explored = 0;          // states searched, every candidate and phase
+};
+
+// Told of each step: a candidate begun, a phase decided.
+typedef void (*DayProgress)(const char* line, void* user);
+
+struct DayOptions {
+    std::string dataDir = ".";
+    long long budget = DAY_BUDGET;
+    int firstCandidate = 0;  // tests start later to reach a given candidate
+    // Tests: candidates below this get a wall from the floor to the top
+    // of the map, which no run gets past, so the prover must refuse them.
+    int sealBelow = 0;
+    DayProgress progress = nullptr;
+    void* progressUser = nullptr;
+};
+
+DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options);
+
