@@ -161,7 +161,5 @@ const TextRow kTextsEn[] = {
     {TEXT_SEED_FAILED_HELP, "Enter or Escape: back to the title"},
     {TEXT_HUD_DAY, "Day %s"},
     {TEXT_HUD_SEED, "Seed %s"},
-    {TEXT_RECORDS_TODAY, "Day %s"},
-    {TEXT_RECORDS_TODAY_UNMADE, "Day %s: D on the title plays it"},
 };
 const int kTextsEnCount = sizeof kTextsEn / sizeof kTextsEn[0];

@@ -160,9 +160,7 @@ const TextRow kTextsJa[] = {
     {TEXT_SEED_FAILED, "ステージを作れませんでした："},
     {TEXT_SEED_WAIT_HELP, "Esc：タイトルへ戻る"},
     {TEXT_SEED_FAILED_HELP, "Enter / Esc：タイトルへ戻る"},
-    {TEXT_HUD_DAY, "日替わり %s"},
-    {TEXT_HUD_SEED, "シード %s"},
-    {TEXT_RECORDS_TODAY, "日替わり %s"},
-    {TEXT_RECORDS_TODAY_UNMADE, "日替わり %s：タイトルでDキー"},
+    {TEXT_HUD_DAY, "日替り%s"},
+    {TEXT_HUD_SEED, "シード%s"},
 };
 const int kTextsJaCount = sizeof kTextsJa / sizeof kTextsJa[0];

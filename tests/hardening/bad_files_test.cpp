@@ -98,7 +98,7 @@ class EveryFileEveryFault : public BadData, public ::testing::WithParamInterface
 TEST_P(EveryFileEveryFault, StartUpEndsWithMinusOneNamingTheFile) {
     const Fault& fault = GetParam();
     std::vector<std::string> names = FileNames(*folder, "media");
-    ASSERT_EQ(names.size(), 53u);
+    ASSERT_EQ(names.size(), 54u);
     Broken b;
     b.picture = ReadBytes(Media("up.png"));
     b.sound = ReadBytes(Media("select.wav"));

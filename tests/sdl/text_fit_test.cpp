@@ -168,6 +168,17 @@ const Box kBoxes[] = {
     {TEXT_ASSIST_HUD_NO_LIMIT, DEFAULT_FACE, 350, 800, "", ""},
     {TEXT_ASSIST_WATCH, SMALL, 230, 760, "", ""},
     {TEXT_GHOST_WITHOUT_ASSISTS, DEFAULT_FACE, 440, 800, "", ""},
+    // A stage made from a seed: the HUD's caption, the records' row label,
+    // the making screen's headline and notes.
+    {TEXT_HUD_DAY, DEFAULT_FACE, 640, 800, "", "2026-12-18"},
+    {TEXT_HUD_SEED, DEFAULT_FACE, 640, 800, "", "4294967295"},
+    {TEXT_HUD_DAY, MEDIUM, 110, 290, "", "2026-12-18"},
+    {TEXT_HUD_SEED, MEDIUM, 110, 290, "", "4294967295"},
+    {TEXT_HUD_DAY, HEADLINE, 84, 740, "", "2026-12-18"},
+    {TEXT_SEED_MAKING, SMALL, 90, 740, "", ""},
+    {TEXT_SEED_FAILED, SMALL, 90, 740, "", ""},
+    {TEXT_SEED_WAIT_HELP, SMALL, 90, 740, "", ""},
+    {TEXT_SEED_FAILED_HELP, SMALL, 90, 740, "", ""},
     // The settings' pad column.
     {TEXT_PAD_BUTTON, MEDIUM, 520, 760, "15", ""},
     {TEXT_PAD_UP, MEDIUM, 520, 760, "", ""},
