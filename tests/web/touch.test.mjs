@@ -63,8 +63,7 @@ class Fingers {
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ x, y, id }] });
   }
 
-  // A quick tap: the page holds it for one pass at least. (Held longer,
-  // Esc would restart the stage at every pass it is down.)
+  // A quick tap: the page holds it for one pass at least.
   async tap(x, y) {
     const id = await this.down(x, y);
     await this.up(id, x, y);
@@ -310,7 +309,7 @@ function runInputs(text) {
   return rows;
 }
 
-test('a player\'s own keys: with jump on Space, fire on the up arrow and restart on Q, the pad\'s up still jumps, the fire button fires and Esc restarts the stage; the run replays in tovak-sim', async () => {
+test('a player\'s own keys: with jump on Space, fire on the up arrow and restart on Q, the pad\'s up still jumps, the fire button fires, and a tap on Esc restarts the stage once, however long the finger rests; the run replays in tovak-sim', async () => {
   assert.ok(existsSync(SIM), `${SIM} is built by the native build first`);
   await onPhone('touch-bindings', SIDEWAYS, async (page, errors, cdp) => {
     await page.evaluate(() => localStorage.setItem('tovak-action/config/settings.ini',
@@ -341,9 +340,12 @@ test('a player\'s own keys: with jump on Space, fire on the up arrow and restart
     await hold(await control(page, 'pad', 0, -0.7), 600);
     await hold(await control(page, 'fire'), 600);
     assert.deepEqual(await page.evaluate(() => window.kept.length), 0, 'no attempt ended yet');
+    // A finger rests on Esc longer than a pass, as fingers do.
     await hold(await control(page, 'back'), 300);
     await page.waitForFunction(() => window.kept.length > 0, { timeout: 10000, polling: 20 });
+    await sleep(1000);
     const kept = await page.evaluate(() => window.kept);
+    assert.equal(kept.length, 1, `one restart: ${kept.map((r) => (r.match(/^passes: .*$/m) || [''])[0]).join(', ')}`);
     const passes = Number(kept[0].match(/^passes: ([0-9]+)\r?$/m)[1]);
     assert.ok(passes > 20, `the attempt played, not a restart at once: ${passes} passes`);
     // The pad's up made jump (8) and the fire button fire (0x20), each

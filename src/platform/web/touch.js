@@ -181,12 +181,16 @@
 
   // ---- fingers to keys ----
 
+  // A tap on these is one press, as a key's tap: the game restarts the
+  // stage on every pass that sees Escape down, and a finger rests longer.
+  const ONCE = new Set([K.back]);
+
   function press(code) {
-    if (held[code]++ === 0) page.touchKey(code, 1);
+    if (held[code]++ === 0) page.touchKey(code, 1, ONCE.has(code));
   }
 
   function release(code) {
-    if (held[code] > 0 && --held[code] === 0) page.touchKey(code, 0);
+    if (held[code] > 0 && --held[code] === 0 && !ONCE.has(code)) page.touchKey(code, 0);
   }
 
   // The keys a finger at (x, y) holds: on the pad, the directions it points

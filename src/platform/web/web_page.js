@@ -338,13 +338,15 @@ Module.page = (function () {
 
   // The touch controls (touch.js) press the key of the input they name, in
   // a table of their own: the game takes it as that input whatever the
-  // bindings, and as that key in its menus.
-  function touchKey(code, down) {
+  // bindings, and as that key in its menus. A `once` press is a tap: down
+  // for one pump only, however long the finger stays.
+  function touchKey(code, down, once) {
     if (!down) {
       touched.release(code);
     } else if (!dialogOpen) {
       Module.sound.unlock();
       touched.press(code);
+      if (once) touched.release(code);
     }
   }
 
