@@ -105,6 +105,54 @@ TEST_F(Bindings, PauseIsANewPressOfItsKeyOrButton) {
     EXPECT_EQ(PausePressed(), 1);
 }
 
+// The page's touch controls hold the default key of the input they name.
+TEST_F(Bindings, AFingerMakesTheInputItsControlNamesWhateverKeyIsBound) {
+    for (const InputCase& c : kInputs) {
+        SCOPED_TRACE(c.input);
+        InputBindings b;
+        DefaultInputBindings(&b);
+        b.keys[c.input] = KEY_J;
+        SetInputBindings(&b);
+        HoldKeys({});
+        FakeSetTouchKey(c.defaultKey, 1);
+        EXPECT_EQ(ReadPad(PAD_KEYBOARD_AND_PAD1) & c.padBit, c.padBit);
+    }
+    InputBindings b;
+    DefaultInputBindings(&b);
+    b.keys[INPUT_RESTART] = KEY_R;
+    b.keys[INPUT_PAUSE] = KEY_K;
+    SetInputBindings(&b);
+    HoldKeys({});
+    FakeSetTouchKey(KEY_ESCAPE, 1);
+    EXPECT_EQ(IsKeyDown(KEY_ESCAPE), 1);
+    HoldKeys({});
+    FakeSetTouchKey(KEY_P, 1);
+    EXPECT_EQ(PausePressed(), 1);
+}
+
+TEST_F(Bindings, AFingerMakesOnlyItsOwnInputWhenItsKeyIsBoundToAnother) {
+    SettingsRecord s;
+    DefaultSettings(&s);
+    BindKey(&s, INPUT_FIRE, KEY_UP);  // jump takes X
+    BindKey(&s, INPUT_RESTART, KEY_DOWN);
+    SetInputBindings(&s.bindings);
+    HoldKeys({KEY_UP});
+    EXPECT_EQ(ReadPad(PAD_KEYBOARD_AND_PAD1), PAD_X) << "the key is fire";
+    HoldKeys({});
+    FakeSetTouchKey(KEY_UP, 1);
+    EXPECT_EQ(ReadPad(PAD_KEYBOARD_AND_PAD1), PAD_UP) << "the pad's up is jump";
+    HoldKeys({});
+    FakeSetTouchKey(KEY_X, 1);
+    EXPECT_EQ(ReadPad(PAD_KEYBOARD_AND_PAD1), PAD_X);
+    // The pad's down is a menu's down, not the restart bound to the arrow.
+    HoldKeys({});
+    FakeSetTouchKey(KEY_DOWN, 1);
+    EXPECT_EQ(IsKeyDown(KEY_ESCAPE), 0);
+    char keys[256];
+    RawKeyStates(keys);
+    EXPECT_EQ(keys[KEY_DOWN], 1) << "the menus still see the arrow";
+}
+
 TEST_F(Bindings, ATakenKeySwapsAndResetBringsTheDefaultsBack) {
     SettingsRecord s;
     DefaultSettings(&s);

@@ -63,8 +63,7 @@ class Fingers {
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ x, y, id }] });
   }
 
-  // A quick tap: the page holds it for one pass at least. (Held longer,
-  // Esc would restart the stage at every pass it is down.)
+  // A quick tap: the page holds it for one pass at least.
   async tap(x, y) {
     const id = await this.down(x, y);
     await this.up(id, x, y);
@@ -125,8 +124,8 @@ function keepPumpedKeys(page) {
   return page.evaluate(() => {
     window.pumped = [];
     const pump = Module.page.pump;
-    Module.page.pump = (ptr) => {
-      const bits = pump(ptr);
+    Module.page.pump = (ptr, touchPtr) => {
+      const bits = pump(ptr, touchPtr);
       const down = [];
       for (let k = 0; k < 256; ++k) if (HEAP8[ptr + k]) down.push(k);
       window.pumped.push(down);
@@ -295,6 +294,77 @@ test('a phone held sideways, only fingers: the question, Easy, right held and ju
     await sleep(1000);
     const after = await drawnSince(page, await drawnCount(page) - 5);
     assert.ok(!after.includes('再開'), `the pause menu closed: ${after}`);
+    assert.deepEqual(errors, []);
+  });
+});
+
+// A run file's inputs: rows of passes, the pad word they read and Escape.
+function runInputs(text) {
+  const rows = [];
+  for (const line of text.split('inputs:')[1].trim().split('\n')) {
+    const m = line.trim().match(/^([0-9]+) ([0-9a-f]+) ([01])$/);
+    if (!m) break;
+    rows.push({ n: Number(m[1]), bits: parseInt(m[2], 16), escape: Number(m[3]) });
+  }
+  return rows;
+}
+
+test('a player\'s own keys: with jump on Space, fire on the up arrow and restart on Q, the pad\'s up still jumps, the fire button fires, and a tap on Esc restarts the stage once, however long the finger rests; the run replays in tovak-sim', async () => {
+  assert.ok(existsSync(SIM), `${SIM} is built by the native build first`);
+  await onPhone('touch-bindings', SIDEWAYS, async (page, errors, cdp) => {
+    await page.evaluate(() => localStorage.setItem('tovak-action/config/settings.ini',
+      'version = 1\nkey.jump = Space\nkey.fire = Up\nkey.restart = Q\n'));
+    await page.reload({ waitUntil: 'load' });
+    const fingers = new Fingers(cdp);
+    await answerByTouch(page, fingers, 'はい');
+    await waitForTitle(page);
+    // Every attempt the game keeps as the last run.
+    await page.evaluate(() => {
+      window.kept = [];
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key === 'tovak-action/data/last-run.txt') window.kept.push(value);
+        return set.call(this, key, value);
+      };
+    });
+    await tapControl(page, fingers, 'ok');
+    await page.waitForFunction(hudShown, { timeout: 20000, polling: 50 });
+
+    // One control at a time, each held for a good many passes.
+    const hold = async (at, ms) => {
+      const id = await fingers.down(at.x, at.y);
+      await sleep(ms);
+      await fingers.up(id, at.x, at.y);
+      await sleep(200);
+    };
+    await hold(await control(page, 'pad', 0, -0.7), 600);
+    await hold(await control(page, 'fire'), 600);
+    assert.deepEqual(await page.evaluate(() => window.kept.length), 0, 'no attempt ended yet');
+    // A finger rests on Esc longer than a pass, as fingers do.
+    await hold(await control(page, 'back'), 300);
+    await page.waitForFunction(() => window.kept.length > 0, { timeout: 10000, polling: 20 });
+    await sleep(1000);
+    const kept = await page.evaluate(() => window.kept);
+    assert.equal(kept.length, 1, `one restart: ${kept.map((r) => (r.match(/^passes: .*$/m) || [''])[0]).join(', ')}`);
+    const passes = Number(kept[0].match(/^passes: ([0-9]+)\r?$/m)[1]);
+    assert.ok(passes > 20, `the attempt played, not a restart at once: ${passes} passes`);
+    // The pad's up made jump (8) and the fire button fire (0x20), each
+    // alone; Esc (its own bit, 0x1000) made a restart in one pass. The
+    // start button's Space (0x2000) may last into the first passes.
+    const rows = runInputs(kept[0]);
+    const words = new Set(rows.map((r) => r.bits & ~0x1000));
+    assert.ok(words.has(0x08) && words.has(0x20), `jump and fire read: ${JSON.stringify(rows)}`);
+    for (const bits of words) assert.ok([0, 0x08, 0x20, 0x2000].includes(bits), `nothing else read: ${JSON.stringify(rows)}`);
+    assert.equal(rows.filter((r) => r.escape).reduce((n, r) => n + r.n, 0), 1, `Escape in one pass: ${JSON.stringify(rows)}`);
+
+    const dir = await mkdtemp(path.join(os.tmpdir(), 'tovak-touch-'));
+    const file = path.join(dir, 'bound.run');
+    await writeFile(file, Buffer.from(kept[0], 'latin1'));
+    const replay = spawnSync(SIM, ['--replay', file, '--trace'], { cwd: REPO, encoding: 'utf8' });
+    assert.equal(replay.status, 0, `tovak-sim --replay: ${replay.stdout.split('\n').slice(-3).join('\n')} ${replay.stderr}`);
+    const trace = replay.stdout.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l))
+      .filter((p) => p.scene === 5);
+    assert.ok(trace.some((p) => p.shots.length > 0), 'the fire button shot');
     assert.deepEqual(errors, []);
   });
 });

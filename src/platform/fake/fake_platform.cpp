@@ -41,6 +41,7 @@ struct FakeWorld {
     FakeTickHook hook;
     void* hookUser;
     char keys[256];
+    char touchKeys[256];  // the part of keys a finger holds
     int padButtons;
     int promptAnswerYes;
     char systemLanguage[32];  // "" unless a test sets one: the tables do not follow the machine
@@ -143,8 +144,14 @@ void FakeSetTickHook(FakeTickHook hook, void* user) {
 void FakeSetKey(int scanCode, int down) {
     if (scanCode >= 0 && scanCode < 256) fake.keys[scanCode] = down ? 1 : 0;
 }
+void FakeSetTouchKey(int scanCode, int down) {
+    if (scanCode < 0 || scanCode >= 256) return;
+    fake.keys[scanCode] = down ? 1 : 0;
+    fake.touchKeys[scanCode] = down ? 1 : 0;
+}
 void FakeReleaseAllKeys(void) {
     memset(fake.keys, 0, sizeof fake.keys);
+    memset(fake.touchKeys, 0, sizeof fake.touchKeys);
     fake.padButtons = 0;
 }
 void FakeSetPadButtons(int padBits) { fake.padButtons = padBits; }
@@ -447,6 +454,8 @@ int DrawFormattedText(int x, int y, unsigned color, const char* format, ...) {
 }
 
 void RawKeyStates(char* keys256) { memcpy(keys256, fake.keys, 256); }
+
+void RawTouchKeys(char* keys256) { memcpy(keys256, fake.touchKeys, 256); }
 
 int RawPadBits(void) { return fake.padButtons; }
 

@@ -43,6 +43,7 @@ typedef void (*FakeTickHook)(long long tick, void* user);
 void FakeSetTickHook(FakeTickHook hook, void* user);
 
 void FakeSetKey(int scanCode, int down);
+void FakeSetTouchKey(int scanCode, int down);  // a finger on the page's control of that key
 void FakeReleaseAllKeys(void);
 void FakeSetPadButtons(int padBits);      // bits joined into ReadPad
 void FakeCloseAtTick(long long tick);     // window closes on reaching it (-1: never)

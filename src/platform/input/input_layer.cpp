@@ -94,19 +94,30 @@ bool PadControlDown(int pad, int control) {
     }
 }
 
-bool KeyBoundDown(const char* keys, int input) {
-    int key = layer.bindings.keys[input];
-    if (key > 0 && key < 256 && keys[key]) return true;
-    // The keypad arrows walk too, as long as the arrow is the one bound.
+// The touch controls' keys among the held ones: a swallowed key is
+// swallowed for a finger too.
+void TouchNow(const char* held, char* touch) {
+    RawTouchKeys(touch);
+    for (int k = 0; k < 256; ++k) touch[k] = touch[k] && held[k];
+}
+
+// A finger on a control makes its input; a key held only by a finger makes
+// nothing else, so a player who bound jump to Space still jumps with the
+// touch pad's up and does not fire with it when fire is on the up arrow.
+bool KeyBoundDown(const char* keys, const char* touch, int input) {
     const InputRow& row = kInputs[input];
+    if (touch[row.defaultKey]) return true;
+    int key = layer.bindings.keys[input];
+    if (key > 0 && key < 256 && keys[key] && !touch[key]) return true;
+    // The keypad arrows walk too, as long as the arrow is the one bound.
     return row.keypadKey && key == row.defaultKey && keys[row.keypadKey];
 }
 
 // The key table the game sees: Escape is the restart input wherever it is
-// bound, keyboard or pad.
-void GameKeys(const char* held, int pad, char* keys) {
+// bound, keyboard, touch or pad.
+void GameKeys(const char* held, const char* touch, int pad, char* keys) {
     memcpy(keys, held, 256);
-    keys[KEY_ESCAPE] = KeyBoundDown(held, INPUT_RESTART) ||
+    keys[KEY_ESCAPE] = KeyBoundDown(held, touch, INPUT_RESTART) ||
                        PadControlDown(pad, layer.bindings.pad[INPUT_RESTART]);
 }
 
@@ -132,9 +143,10 @@ void KeysNow(char* keys, int* pad) {
         *pad = 0;
         return;
     }
-    char held[256];
+    char held[256], touch[256];
     HeldNow(held, pad);
-    GameKeys(held, *pad, keys);
+    TouchNow(held, touch);
+    GameKeys(held, touch, *pad, keys);
 }
 
 // The steady clock less the time spent paused.
@@ -195,16 +207,17 @@ int ReadPad(int inputType) {
         layer.reads.pad = a ? a->pad : 0;
         return layer.reads.pad;
     }
-    char held[256], keys[256];
+    char held[256], touch[256], keys[256];
     int pad;
     HeldNow(held, &pad);
-    GameKeys(held, pad, keys);
+    TouchNow(held, touch);
+    GameKeys(held, touch, pad, keys);
     int bits = 0;
     if (inputType & 0x1000) bits |= PadBitsFromKeys(keys) & ~BOUND_BITS;
     if (inputType & 0xFFF) bits |= pad & ~BOUND_BITS;
     for (const InputRow& row : kInputs) {
         if (!row.padBit) continue;
-        if ((inputType & 0x1000) && KeyBoundDown(held, row.input)) bits |= row.padBit;
+        if ((inputType & 0x1000) && KeyBoundDown(held, touch, row.input)) bits |= row.padBit;
         if ((inputType & 0xFFF) && PadControlDown(pad, layer.bindings.pad[row.input])) bits |= row.padBit;
     }
     layer.reads.pad = bits;
@@ -213,10 +226,11 @@ int ReadPad(int inputType) {
 
 int PausePressed(void) {
     EnsureReady();
-    char held[256];
+    char held[256], touch[256];
     int pad;
     HeldNow(held, &pad);
-    bool down = KeyBoundDown(held, INPUT_PAUSE) || PadControlDown(pad, layer.bindings.pad[INPUT_PAUSE]);
+    TouchNow(held, touch);
+    bool down = KeyBoundDown(held, touch, INPUT_PAUSE) || PadControlDown(pad, layer.bindings.pad[INPUT_PAUSE]);
     bool pressed = down && !layer.pauseLatch;
     layer.pauseLatch = down ? 1 : 0;
     return pressed ? 1 : 0;

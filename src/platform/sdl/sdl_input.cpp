@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/common/platform_common.h"
+#include "platform/input/input_layer.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -146,5 +147,8 @@ int SdlInputAnyDown(void) {
 }
 
 void RawKeyStates(char* keys256) { memcpy(keys256, keys, sizeof keys); }
+
+// The window has no touch controls of its own.
+void RawTouchKeys(char* keys256) { memset(keys256, 0, 256); }
 
 int RawPadBits(void) { return SdlInputPadBits(); }

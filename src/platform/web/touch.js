@@ -1,8 +1,10 @@
 // Touch controls: a pad drawn over the page for a player with only a
 // finger. The page loads this file at the first touch, so a keyboard
-// player never fetches it. Every control presses a key of the keyboard
-// through the page's own key table, so a run played by touch is an
-// ordinary run. Shown from a touch; hidden at the next key or pad press.
+// player never fetches it. Every control holds the default key of the
+// game input it names in a key table of its own, which the game takes as
+// that input whatever the player bound to it (and as that key in its
+// menus), so a run played by touch is an ordinary run. Shown from a touch;
+// hidden at the next key or pad press.
 (function () {
   'use strict';
   const page = Module.page;
@@ -21,7 +23,8 @@
   // presses no direction.
   const DEAD_ZONE = 0.25;
 
-  // The game's scan codes (the keyboard's defaults).
+  // The game's scan codes (the keyboard's defaults): the game reads each
+  // as its input (jump, dash, ...) whatever key is bound to it.
   const K = { up: 0xC8, down: 0xD0, left: 0xCB, right: 0xCD, jump: 0xC8, dash: 0x2E, fire: 0x2D, retry: 0x2C,
     pause: 0x19, ok: 0x39, back: 0x01, settings: 0x18, records: 0x13, fast: 0x21 };
 
@@ -178,12 +181,16 @@
 
   // ---- fingers to keys ----
 
+  // A tap on these is one press, as a key's tap: the game restarts the
+  // stage on every pass that sees Escape down, and a finger rests longer.
+  const ONCE = new Set([K.back]);
+
   function press(code) {
-    if (held[code]++ === 0) page.touchKey(code, 1);
+    if (held[code]++ === 0) page.touchKey(code, 1, ONCE.has(code));
   }
 
   function release(code) {
-    if (held[code] > 0 && --held[code] === 0) page.touchKey(code, 0);
+    if (held[code] > 0 && --held[code] === 0 && !ONCE.has(code)) page.touchKey(code, 0);
   }
 
   // The keys a finger at (x, y) holds: on the pad, the directions it points

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <cstring>
 
+#include "platform/input/input_layer.h"
 #include "platform/platform.h"
 #include "platform/web/web_internal.h"
 
@@ -12,15 +13,17 @@ namespace {
 const int WAIT_KEY_POLL_MS = 10;
 
 char keys[256];
+char touchKeys[256];  // the part of keys the touch controls hold
 int padBits;
 
-// Fills keys256 and returns the pad's bits; a tap shorter than a frame
-// stays down until the next pump, as in the native game.
-EM_JS(int, JsPump, (char* keys256), { return Module.page.pump(keys256); });
+// Fills keys256 (keyboard and touch) and touch256 (touch alone) and returns
+// the pad's bits; a tap shorter than a frame stays down until the next
+// pump, as in the native game.
+EM_JS(int, JsPump, (char* keys256, char* touch256), { return Module.page.pump(keys256, touch256); });
 
 }  // namespace
 
-void WebInputBeginPump(void) { padBits = JsPump(keys); }
+void WebInputBeginPump(void) { padBits = JsPump(keys, touchKeys); }
 
 int WebInputAnyDown(void) {
     for (char k : keys)
@@ -42,6 +45,8 @@ void WaitAnyKey(void) {
 }
 
 void RawKeyStates(char* keys256) { memcpy(keys256, keys, sizeof keys); }
+
+void RawTouchKeys(char* keys256) { memcpy(keys256, touchKeys, sizeof touchKeys); }
 
 int RawPadBits(void) { return padBits; }
 

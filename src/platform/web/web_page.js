@@ -1,5 +1,5 @@
 // The page side of the browser platform: canvas drawing, text, keys and
-// the pad (touch.js presses the same keys), the start-up dialogs, the 60 Hz
+// the pad (touch.js presses keys of its own), the start-up dialogs, the 60 Hz
 // presentation clock and the screen's layout. The game's C++ reaches all
 // of it through Module.page; the sounds are web_sound.js's, the code's and
 // font's loading web_code.js's, the runs' buttons web_runs.js's, a stage
@@ -71,9 +71,10 @@ Module.page = (function () {
   let pauseRequested = false;
   let touchLayout = false;  // touch controls shown: see setTouchLayout
 
-  const keys = new Uint8Array(256);
-  const pressedSincePump = new Uint8Array(256);
-  const releaseAtPump = new Uint8Array(256);
+  // The keyboard's keys and the touch controls' apart: a finger means the
+  // input its control names, whatever key the player bound to it.
+  const keyboard = keyTable();
+  const touched = keyTable();
   let padIndex = -1;
 
   const pictures = [];
@@ -279,10 +280,41 @@ Module.page = (function () {
 
   // ---- keys and pad ----
 
+  // Keys as the game sees them between two pumps. A tap shorter than a
+  // frame would go down and up between two pumps and the game would never
+  // see it: such a key stays down until the next pump.
+  function keyTable() {
+    const down = new Uint8Array(256);
+    const pressedSincePump = new Uint8Array(256);
+    const releaseAtPump = new Uint8Array(256);
+    return {
+      down,
+      press(code) {
+        down[code] = 1;
+        pressedSincePump[code] = 1;
+        releaseAtPump[code] = 0;
+      },
+      release(code) {
+        if (pressedSincePump[code]) releaseAtPump[code] = 1;
+        else down[code] = 0;
+      },
+      // After a pump has copied `down`.
+      pumped() {
+        for (let k = 0; k < 256; ++k) if (releaseAtPump[k]) down[k] = 0;
+        pressedSincePump.fill(0);
+        releaseAtPump.fill(0);
+      },
+      clear() {
+        down.fill(0);
+        pressedSincePump.fill(0);
+        releaseAtPump.fill(0);
+      },
+    };
+  }
+
   function releaseAllKeys() {
-    keys.fill(0);
-    pressedSincePump.fill(0);
-    releaseAtPump.fill(0);
+    keyboard.clear();
+    touched.clear();
   }
 
   function onKeyDown(e) {
@@ -296,35 +328,25 @@ Module.page = (function () {
     const code = SCAN_CODES[e.code];
     if (!code) return;
     if (GAME_KEYS.has(e.code) && !e.ctrlKey && !e.metaKey) e.preventDefault();
-    pressKey(code);
+    keyboard.press(code);
   }
 
   function onKeyUp(e) {
     const code = SCAN_CODES[e.code];
-    if (code) releaseKey(code);
+    if (code) keyboard.release(code);
   }
 
-  function pressKey(code) {
-    keys[code] = 1;
-    pressedSincePump[code] = 1;
-    releaseAtPump[code] = 0;
-  }
-
-  // A tap shorter than a frame would go down and up between two pumps and
-  // the game would never see it: such a key stays down until the next pump.
-  function releaseKey(code) {
-    if (pressedSincePump[code]) releaseAtPump[code] = 1;
-    else keys[code] = 0;
-  }
-
-  // The touch controls (touch.js) press the same keys, so the game, its
-  // bindings and its recorder cannot tell a finger from a key.
-  function touchKey(code, down) {
+  // The touch controls (touch.js) press the key of the input they name, in
+  // a table of their own: the game takes it as that input whatever the
+  // bindings, and as that key in its menus. A `once` press is a tap: down
+  // for one pump only, however long the finger stays.
+  function touchKey(code, down, once) {
     if (!down) {
-      releaseKey(code);
+      touched.release(code);
     } else if (!dialogOpen) {
       Module.sound.unlock();
-      pressKey(code);
+      touched.press(code);
+      if (once) touched.release(code);
     }
   }
 
@@ -363,12 +385,12 @@ Module.page = (function () {
     return bits;
   }
 
-  function pump(keysPtr) {
+  function pump(keysPtr, touchPtr) {
     stats.pumps++;
-    HEAP8.set(keys, keysPtr);
-    for (let k = 0; k < 256; ++k) if (releaseAtPump[k]) keys[k] = 0;
-    pressedSincePump.fill(0);
-    releaseAtPump.fill(0);
+    HEAP8.set(touched.down, touchPtr);
+    for (let k = 0; k < 256; ++k) HEAP8[keysPtr + k] = keyboard.down[k] | touched.down[k];
+    keyboard.pumped();
+    touched.pumped();
     return padBits(firstPad());
   }
 
