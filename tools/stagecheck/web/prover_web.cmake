@@ -42,7 +42,9 @@ add_executable(tovak-prover-web
   ${PROJECT_SOURCE_DIR}/src/platform/common/platform_files.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/common/file_checks.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/common/player_files.cpp
-  ${PROJECT_SOURCE_DIR}/src/platform/common/player_file_writer.cpp)
+  ${PROJECT_SOURCE_DIR}/src/platform/common/player_file_writer.cpp
+  # The game library calls the stage maker; the prover never makes a stage.
+  ${PROJECT_SOURCE_DIR}/src/platform/web/web_stage_maker.cpp)
 target_include_directories(tovak-prover-web BEFORE PRIVATE ${PROVER_WEB_DIR}/shim)
 target_include_directories(tovak-prover-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
 target_link_libraries(tovak-prover-web PRIVATE tovak_game)
