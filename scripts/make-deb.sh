@@ -12,12 +12,13 @@ dir=${1:-build-deb}
 for tool in dpkg-buildflags dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "make-deb: missing $tool (scripts/install-deps.sh --test installs it)" >&2; exit 1; }
 done
-# Installing builds only what the package holds, not the tests.
+# Installing builds only what the package holds (the game, and the prover
+# that makes the day's stage), not the tests.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTOVAK_BENCH=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$dir" --target tovak-action -j"$(nproc)"
+cmake --build "$dir" --target tovak-action stagecheck -j"$(nproc)"
 (cd "$dir" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 ls "$dir"/tovak-action_*_amd64.deb
