@@ -66,7 +66,16 @@ function countReads(withInflate) {
 
 async function onPage(name, url, body, { inflate = false } = {}) {
   const page = await browser.newPage();
-  await tellLanguage(page, browser);
+  // The editor's refusals are read in English (its Japanese is checked in
+  // editor_language.test.mjs); the game's pages keep the browser's language.
+  if (url.includes('editor.html')) {
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'language', { get: () => 'en-US' });
+      Object.defineProperty(navigator, 'languages', { get: () => ['en-US'] });
+    });
+  } else {
+    await tellLanguage(page, browser);
+  }
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.evaluateOnNewDocument(countReads, inflate);
