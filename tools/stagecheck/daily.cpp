@@ -80,12 +80,7 @@ bool ProveCandidate(const SimOptions& sim, const DayOptions& options, int candid
             PhaseVerdict v = JudgePhase("candidate " + std::to_string(candidate), sim,
                                         k * TURRET_PERIOD / DAY_PHASES, limits, "", nullptr);
             std::string msg = Encode(v);
-            for (size_t off = 0; off < msg.size();) {
-                ssize_t n = write(fds[1], msg.data() + off, msg.size() - off);
-                if (n <= 0) _exit(3);
-                off += static_cast<size_t>(n);
-            }
-            _exit(0);
+            SendAndExit(fds[1], msg);
         }
         close(fds[1]);
         if (pid < 0) {
@@ -159,6 +154,15 @@ void Seal(char* bytes, int length) {
 }
 
 }  // namespace
+
+void SendAndExit(int fd, const std::string& message) {
+    for (size_t off = 0; off < message.size();) {
+        ssize_t n = write(fd, message.data() + off, message.size() - off);
+        if (n <= 0) _exit(3);
+        off += static_cast<size_t>(n);
+    }
+    _exit(0);
+}
 
 DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options) {
     DayStageResult result;

@@ -42,3 +42,7 @@ struct DayOptions {
 
 DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options);
 
+// A proof child's last act: its whole answer down the pipe, then exit
+// (status 3 if the pipe would not take it).
+[[noreturn]] void SendAndExit(int fd, const std::string& message);
+

@@ -313,12 +313,7 @@ std::vector<Outcome> RunJobs(const std::vector<StageFile>& stages, const std::ve
                 close(fds[0]);
                 Outcome o = RunJob(stages[jobs[next].stage], jobs[next].phase, s);
                 std::string msg = (o.ok ? "1 " : "0 ") + std::to_string(o.passes) + " " + o.line;
-                for (size_t off = 0; off < msg.size();) {
-                    ssize_t n = write(fds[1], msg.data() + off, msg.size() - off);
-                    if (n <= 0) _exit(3);
-                    off += static_cast<size_t>(n);
-                }
-                _exit(0);
+                SendAndExit(fds[1], msg);
             }
             close(fds[1]);
             if (pid < 0) {
