@@ -173,6 +173,12 @@ int GameSpeed(void);
 // held (bit 0 left, bit 1 right) and sets x, y, or -1, -1 off the picture.
 int ReadMouse(int* x, int* y);
 void ShowMouseCursor(int shown);
+// The keys a screen takes beyond the game's inputs and the menus' own (W,
+// M and A on the records screen, D on the title), named each pass it
+// draws, so touch controls can offer a button for each while it shows.
+// Nothing the game reads: a screen that names none has none.
+const int SCREEN_KEYS_MAX = 8;
+void OfferScreenKeys(const int* keys, int count);
 // Keeps the picture now on the back screen; DrawKeptPicture puts it back at
 // `brightness` percent (100: unchanged), for a menu drawn over play.
 void KeepScreenPicture(void);

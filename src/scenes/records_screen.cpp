@@ -199,6 +199,17 @@ void DrawRecords(void) {
     DrawMenuNoteRows(ROWS_X - 40, 546, screen.note[0] ? screen.note : Text(TEXT_RECORDS_PAD_HELP), RECORDS_NOTE_COLUMNS);
 }
 
+// The keys this screen takes now, for touch controls to offer: a stage's
+// row watches its runs, a whole game's only the assisted one.
+void OfferKeys(void) {
+    const int stageRow[] = {KEY_SPACE, KEY_ESCAPE, KEY_W, KEY_M, KEY_A};
+    const int gameRow[] = {KEY_SPACE, KEY_ESCAPE, KEY_A};
+    const int asking[] = {KEY_SPACE, KEY_ESCAPE};
+    if (screen.confirming) OfferScreenKeys(asking, 2);
+    else if (screen.selected < STAGE_COUNT) OfferScreenKeys(stageRow, 5);
+    else OfferScreenKeys(gameRow, 3);
+}
+
 enum PassResult { PASS_STAY, PASS_BACK, PASS_ATTACK };
 
 int Attack(int stage) {
@@ -274,6 +285,7 @@ int RunRecordsScreen(int inGame, int* watched) {
         if (pass == PASS_BACK) result = RECORDS_BACK;
         if (pass == PASS_ATTACK) result = RECORDS_TIME_ATTACK;
         if (pass != PASS_STAY) break;
+        OfferKeys();
         DrawRecords();
     }
     ShowMouseCursor(0);

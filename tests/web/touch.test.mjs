@@ -298,6 +298,105 @@ test('a phone held sideways, only fingers: the question, Easy, right held and ju
   });
 });
 
+// The controls a finger can reach now, by name.
+const shownControls = (page) => page.$$eval('#touch [data-control]',
+  (list) => list.filter((e) => e.getClientRects().length).map((e) => e.dataset.control).sort());
+
+// Waits until the game has drawn a text that `pattern` matches since `from`; returns it.
+async function waitDrawn(page, from, pattern, what) {
+  try {
+    const h = await page.waitForFunction((from, source) => window.drawn.slice(from).find((t) => new RegExp(source).test(t)),
+      { timeout: 15000, polling: 20 }, from, pattern.source);
+    return h.jsonValue();
+  } catch (e) {
+    throw new Error(`${what}: no text like ${pattern} drawn; the last: ${JSON.stringify(await drawnSince(page, Math.max(from, await drawnCount(page) - 12)))}`);
+  }
+}
+
+test('every screen by touch: the day\'s stage from the title, the records, a run watched, paused and ended, and time attack started, each by its own button, shown only where that screen takes it', async () => {
+  await onPhone('touch-records', SIDEWAYS, async (page, errors, cdp) => {
+    const fingers = new Fingers(cdp);
+    await answerByTouch(page, fingers, 'はい');
+    await waitForTitle(page);
+    await keepDrawnTexts(page);
+    const usual = ['adjust', 'back', 'fast', 'ok', 'pause', 'records', 'settings'];
+    // The title takes Space, O, R and D, and nothing else of the small buttons.
+    await page.waitForFunction(() => !document.querySelector('#touch [data-control=pause]').getClientRects().length,
+      { timeout: 5000 }).catch(() => {});
+    assert.deepEqual(await shownControls(page), ['adjust', 'dash', 'day', 'fire', 'jump', 'ok', 'pad', 'records', 'retry', 'settings']);
+    checkControls(await boxes(page));
+
+    // D: the stage of the day is being made; Esc goes back to the title.
+    let mark = await drawnCount(page);
+    await tapControl(page, fingers, 'day');
+    await waitDrawn(page, mark, /^日替り[0-9]{4}-[0-9]{2}-[0-9]{2}$/, 'the day\'s stage after D');
+    assert.ok((await shownControls(page)).includes('back'), 'Esc offered while the stage is made');
+    mark = await drawnCount(page);
+    await tapControl(page, fingers, 'back');
+    await waitDrawn(page, mark, /^Ver\.1\.8$/, 'the title again after Esc');
+
+    // R: the records, with a stage's row selected: W, M and A to watch.
+    mark = await drawnCount(page);
+    await tapControl(page, fingers, 'records');
+    await waitDrawn(page, mark, /^記録$/, 'the records screen after R');
+    await page.waitForFunction(() => document.querySelector('#touch [data-control=yours]').getClientRects().length,
+      { timeout: 5000 });
+    const records = ['adjust', 'assisted', 'back', 'dash', 'fire', 'jump', 'machine', 'ok', 'pad', 'retry', 'yours'];
+    assert.deepEqual(await shownControls(page), records);
+    checkControls(await boxes(page));
+
+    // M: the machine's clear of stage 1 plays, pass after pass, with the
+    // usual buttons for its P, F and Esc.
+    mark = await drawnCount(page);
+    await tapControl(page, fingers, 'machine');
+    const caption = /^ステージ1の再生：([0-9]+) \/ ([0-9]+) パス/;
+    const first = await waitDrawn(page, mark, caption, 'the machine\'s run after M');
+    assert.deepEqual((await shownControls(page)).filter((c) => usual.includes(c)), usual);
+    await sleep(500);
+    const later = await waitDrawn(page, await drawnCount(page), caption, 'the run going on');
+    assert.ok(Number(later.match(caption)[1]) > Number(first.match(caption)[1]), `the run plays: ${first} then ${later}`);
+    mark = await drawnCount(page);
+    await tapControl(page, fingers, 'pause');
+    await waitDrawn(page, mark, /^再生を一時停止中/, 'the run paused by P');
+    mark = await drawnCount(page);
+    await tapControl(page, fingers, 'pause');
+    await waitDrawn(page, mark, caption, 'the run going on after P again');
+    mark = await drawnCount(page);
+    await tapControl(page, fingers, 'back');
+    await waitDrawn(page, mark, /^記録$/, 'the records again after Esc');
+    await page.waitForFunction(() => document.querySelector('#touch [data-control=machine]').getClientRects().length,
+      { timeout: 5000 });
+
+    // W with no run of the player's own yet: the screen says so.
+    mark = await drawnCount(page);
+    await tapControl(page, fingers, 'yours');
+    await waitDrawn(page, mark, /^記録はまだありません$/, 'an answer to W');
+
+    // The pad's up: the last row, a whole game's, where only A watches.
+    const tapPad = async (dy) => {
+      const at = await control(page, 'pad', 0, dy);
+      await fingers.tap(at.x, at.y);
+    };
+    await tapPad(-0.7);
+    await page.waitForFunction(() => !document.querySelector('#touch [data-control=yours]').getClientRects().length,
+      { timeout: 5000 });
+    assert.deepEqual(await shownControls(page), records.filter((c) => c !== 'yours' && c !== 'machine'));
+    mark = await drawnCount(page);
+    await tapControl(page, fingers, 'assisted');
+    await waitDrawn(page, mark, /の通しプレイの記録はまだありません$/, 'an answer to A on a whole game\'s row');
+    await tapPad(0.7);
+    await page.waitForFunction(() => document.querySelector('#touch [data-control=yours]').getClientRects().length,
+      { timeout: 5000 });
+
+    // Space on stage 1's row: time attack on it, its clock in the HUD.
+    mark = await drawnCount(page);
+    await tapControl(page, fingers, 'ok');
+    await waitDrawn(page, mark, /^タイムアタック : /, 'time attack after Space');
+    assert.deepEqual((await shownControls(page)).filter((c) => usual.includes(c)), usual);
+    assert.deepEqual(errors, []);
+  });
+});
+
 // A run file's inputs: rows of passes, the pad word they read and Escape.
 function runInputs(text) {
   const rows = [];
@@ -374,7 +473,9 @@ function boxes(page) {
   return page.evaluate(() => {
     const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
     const controls = {};
-    for (const e of document.querySelectorAll('#touch [data-control]')) controls[e.dataset.control] = box(e);
+    for (const e of document.querySelectorAll('#touch [data-control]')) {
+      if (e.getClientRects().length) controls[e.dataset.control] = box(e);  // not a hidden one
+    }
     return { picture: box(document.getElementById('display')), controls, scrollY: window.scrollY,
       viewport: { w: window.innerWidth, h: window.innerHeight } };
   });

@@ -26,10 +26,15 @@
   // The game's scan codes (the keyboard's defaults): the game reads each
   // as its input (jump, dash, ...) whatever key is bound to it.
   const K = { up: 0xC8, down: 0xD0, left: 0xCB, right: 0xCD, jump: 0xC8, dash: 0x2E, fire: 0x2D, retry: 0x2C,
-    pause: 0x19, ok: 0x39, back: 0x01, settings: 0x18, records: 0x13, fast: 0x21 };
+    pause: 0x19, ok: 0x39, back: 0x01, settings: 0x18, records: 0x13, fast: 0x21,
+    yours: 0x11, machine: 0x32, assisted: 0x1E, day: 0x20 };
 
   // The buttons: the key each presses and its words. `side` and `row`
   // place the small ones; `face` places the thumb's four (a diamond).
+  // A screen that names its keys (the title, the records) shows the small
+  // ones for those keys only, `offered` ones included; every other screen
+  // shows the small ones that are not `offered`. No screen's keys share a
+  // place, so a button never moves.
   const BUTTONS = [
     { id: 'jump', face: [1, 2], ja: 'ジャンプ', en: 'Jump' },
     { id: 'fire', face: [0, 1], ja: '弾丸 X', en: 'Fire X' },
@@ -42,6 +47,10 @@
     { id: 'settings', side: 'right', row: 1, ja: 'O 設定', en: 'O Settings' },
     { id: 'records', side: 'right', row: 2, ja: 'R 記録', en: 'R Records' },
     { id: 'adjust', side: 'right', row: 3, ja: 'ボタン調整', en: 'Buttons', noKey: true },
+    { id: 'day', side: 'left', row: 0, offered: true, ja: 'D 日替り', en: 'D Day\'s stage' },
+    { id: 'yours', side: 'left', row: 0, offered: true, ja: 'W あなたの走り', en: 'W Watch yours' },
+    { id: 'machine', side: 'left', row: 2, offered: true, ja: 'M お手本の走り', en: 'M The machine\'s' },
+    { id: 'assisted', side: 'right', row: 1, offered: true, ja: 'A アシストの走り', en: 'A Assisted run' },
   ];
 
   // The controls' look, here rather than in the page's head: a keyboard
@@ -52,7 +61,7 @@
     '                    user-select: none; -webkit-user-select: none; -webkit-touch-callout: none; }',
     'body.touch footer { padding: 8px; }',
     '#touch { position: absolute; inset: 0; pointer-events: none; touch-action: none; }',
-    '#touch[hidden] { display: none; }',
+    '#touch[hidden], #touch > div[hidden] { display: none; }',
     '#touch > div { position: absolute; box-sizing: border-box; pointer-events: auto; display: flex;',
     '               align-items: center; justify-content: center; text-align: center; color: #fff;',
     '               background: #2a3450; border: 2px solid #9ab; line-height: 1.1; }',
@@ -170,6 +179,14 @@
     }
     layer.style.opacity = String(settings.opacity / 100);
     layer.style.fontSize = Math.max(10, Math.round(u * 0.2)) + 'px';
+  }
+
+  // The small buttons of the screen now showing: its keys, or the usual set.
+  function showScreenKeys(keys) {
+    for (const b of BUTTONS) {
+      if (b.face || b.noKey) continue;
+      elements[b.id].hidden = keys.length ? !keys.includes(K[b.id]) : !!b.offered;
+    }
   }
 
   function setBox(e, x, y, w, h) {
@@ -310,6 +327,8 @@
   window.addEventListener('resize', () => { if (shown) place(); });
   if (window.ResizeObserver) new ResizeObserver(() => { if (shown) place(); }).observe(stage);
   page.onLayout = () => { if (shown) place(); };
+  page.onScreenKeys = showScreenKeys;
+  showScreenKeys(page.screenKeys());
 
   // ---- size and opacity ----
 

@@ -350,6 +350,16 @@ Module.page = (function () {
     }
   }
 
+  // The keys the screen now showing takes (the title's, the records'), as
+  // the game names them at each presentation where they change; none for
+  // the other screens. The touch controls offer a button for each.
+  let screenKeys = [];
+
+  function setScreenKeys(keys) {
+    screenKeys = keys;
+    if (Module.page.onScreenKeys) Module.page.onScreenKeys(keys);
+  }
+
   function firstPad() {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
     if (padIndex >= 0 && pads[padIndex] && pads[padIndex].connected) return pads[padIndex];
@@ -733,7 +743,7 @@ Module.page = (function () {
     stopSound: (id) => Module.sound.stop(id), setSoundVolume: (id, percent) => Module.sound.setVolume(id, percent),
     halt, halted: () => halted, showError, stats, setScaling, readMouse, showCursor,
     keepPicture, drawKept, takePauseRequest, stageEnded, touchKey, setTouchLayout, onLayout: null,
-    fingersDown: () => fingersDown,
+    fingersDown: () => fingersDown, setScreenKeys, screenKeys: () => screenKeys, onScreenKeys: null,
   };
 })();
 

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <cstdio>
 
+#include "platform/input/screen_keys.h"
 #include "platform/platform.h"
 #include "platform/web/web_internal.h"
 
@@ -36,6 +37,12 @@ EM_JS(void, JsSetTitle, (const char* title), {
 EM_ASYNC_JS(int, JsFlip, (int speed), { return await Module.page.flip(speed); });
 
 EM_JS(void, JsClear, (void), { Module.page.clear(); });
+
+// The keys the screen just drawn offers, as scan codes: the touch controls'
+// small buttons follow them (none: their usual set).
+EM_JS(void, JsScreenKeys, (const int* keys, int count), {
+    Module.page.setScreenKeys(Array.from(HEAP32.subarray(keys >> 2, (keys >> 2) + count)).filter((k) => k > 0));
+});
 
 EM_JS(int, JsNow, (void), { return Module.page.now(); });
 
@@ -107,6 +114,8 @@ int ClearScreen(void) {
 
 int FlipScreen(void) {
     if (!started) return -1;
+    int keys[SCREEN_KEYS_MAX];
+    if (TakeScreenKeys(keys)) JsScreenKeys(keys, SCREEN_KEYS_MAX);
     return JsFlip(GameSpeed()) == 0 ? 0 : -1;
 }
 
