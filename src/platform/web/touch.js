@@ -34,7 +34,8 @@
   // A screen that names its keys (the title, the records) shows the small
   // ones for those keys only, `offered` ones included; every other screen
   // shows the small ones that are not `offered`. No screen's keys share a
-  // place, so a button never moves.
+  // place, so a button never moves. The records' watch buttons are named
+  // as the columns whose runs they show.
   const BUTTONS = [
     { id: 'jump', face: [1, 2], ja: 'ジャンプ', en: 'Jump' },
     { id: 'fire', face: [0, 1], ja: '弾丸 X', en: 'Fire X' },
@@ -48,9 +49,9 @@
     { id: 'records', side: 'right', row: 2, ja: 'R 記録', en: 'R Records' },
     { id: 'adjust', side: 'right', row: 3, ja: 'ボタン調整', en: 'Buttons', noKey: true },
     { id: 'day', side: 'left', row: 0, offered: true, ja: 'D 日替り', en: 'D Day\'s stage' },
-    { id: 'yours', side: 'left', row: 0, offered: true, ja: 'W あなたの走り', en: 'W Watch yours' },
-    { id: 'machine', side: 'left', row: 2, offered: true, ja: 'M お手本の走り', en: 'M The machine\'s' },
-    { id: 'assisted', side: 'right', row: 1, offered: true, ja: 'A アシストの走り', en: 'A Assisted run' },
+    { id: 'yours', side: 'left', row: 0, offered: true, ja: 'W あなた', en: 'W Yours' },
+    { id: 'machine', side: 'left', row: 2, offered: true, ja: 'M お手本', en: 'M Machine' },
+    { id: 'assisted', side: 'right', row: 1, offered: true, ja: 'A アシスト', en: 'A Assisted' },
   ];
 
   // The controls' look, here rather than in the page's head: a keyboard
