@@ -47,7 +47,17 @@ void SdlHandleEvent(const SDL_Event& e) {
         HandleWindowEvent(e.window);
         break;
     case SDL_KEYDOWN:
+        SdlTouchHide();  // a key: the player has a keyboard
         if (!HandleWindowKey(e.key)) SdlInputKey(e.key.keysym.scancode, 1);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+        SdlTouchHide();
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        SdlTouchEvent(e.tfinger, e.type);
         break;
     case SDL_KEYUP:
         SdlInputKey(e.key.keysym.scancode, 0);
@@ -69,7 +79,7 @@ void SdlHandleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        SdlMouseEvent(e);
+        if (!SdlTouchTakesMouse(e)) SdlMouseEvent(e);
         break;
     default:
         break;

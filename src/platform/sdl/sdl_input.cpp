@@ -92,6 +92,7 @@ void SdlInputReset(void) {
 }
 
 void SdlInputBeginPump(void) {
+    SdlTouchBeginPump();
     for (int k = 0; k < 256; ++k)
         if (releaseAtNextPump[k]) keys[k] = 0;
     memset(pressedThisPump, 0, sizeof pressedThisPump);
@@ -146,9 +147,12 @@ int SdlInputAnyDown(void) {
     return (SdlInputPadBits() & ~(PAD_DOWN | PAD_LEFT | PAD_RIGHT | PAD_UP)) ? 1 : 0;
 }
 
-void RawKeyStates(char* keys256) { memcpy(keys256, keys, sizeof keys); }
+// The keyboard's keys and the fingers' together; the fingers' alone below.
+void RawKeyStates(char* keys256) {
+    const char* touched = SdlTouchKeys();
+    for (int k = 0; k < 256; ++k) keys256[k] = keys[k] | touched[k];
+}
 
-// The window has no touch controls of its own.
-void RawTouchKeys(char* keys256) { memset(keys256, 0, 256); }
+void RawTouchKeys(char* keys256) { memcpy(keys256, SdlTouchKeys(), 256); }
 
 int RawPadBits(void) { return SdlInputPadBits(); }

@@ -73,6 +73,19 @@ void SdlMouseLeft(void);                     // the pointer left the window
 void SdlMouseReleaseButtons(void);           // focus lost: nothing stays held
 void SdlMouseReset(void);
 
+// sdl_touch.cpp: the controls drawn for fingers on a touch screen, from
+// the first finger until the next key or pad press.
+void SdlTouchEvent(const SDL_TouchFingerEvent& event, Uint32 type);
+void SdlTouchHide(void);
+// A mouse event SDL made of a finger on a control: not a click.
+int SdlTouchTakesMouse(const SDL_Event& event);
+void SdlTouchBeginPump(void);
+const char* SdlTouchKeys(void);          // 256 keys, those the fingers hold
+void SdlTouchScreenKeys(const int* keys);  // SCREEN_KEYS_MAX of them
+int SdlTouchShown(void);
+void SdlTouchDraw(SDL_Renderer* renderer, int outputW, int outputH);
+void SdlTouchReset(void);                // before the renderer goes
+
 // sdl_input.cpp
 void SdlInputReset(void);                 // keys up, pad closed
 void SdlInputBeginPump(void);            // before the events of one pump

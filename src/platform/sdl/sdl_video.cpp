@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/common/platform_common.h"
+#include "platform/input/screen_keys.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_readback.h"
 #include "platform/sdl/sdl_internal.h"
@@ -213,6 +214,7 @@ void Present() {
     SDL_RenderClear(video.renderer);  // the bars
     SDL_SetTextureScaleMode(source, fit.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(video.renderer, source, &where, &fit.dst);
+    SdlTouchDraw(video.renderer, video.outputW, video.outputH);
     SDL_RenderPresent(video.renderer);
     SdlTileLayerAim();
 }
@@ -258,6 +260,7 @@ void Teardown() {
     SdlTextWaitEarly();
     SdlTileLayerShutdown();
     SdlMouseReset();
+    SdlTouchReset();
     DropUp();
     if (video.kept) SDL_DestroyTexture(video.kept);
     if (video.back) SDL_DestroyTexture(video.back);
@@ -432,6 +435,9 @@ int ClearScreen(void) {
 int FlipScreen(void) {
     if (SdlQuitRequested()) video.closed = 1;
     if (!video.started || video.closed) return -1;
+    int screenKeys[SCREEN_KEYS_MAX];
+    TakeScreenKeys(screenKeys);
+    SdlTouchScreenKeys(screenKeys);
     if (video.changed) Present();
     video.changed = 0;
     // The first pass presents a blank frame before the title draws its
