@@ -2,6 +2,7 @@
 // controls, the next ones hold the keys of the controls under them, several
 // at once; the mouse SDL makes of a finger on a control is no click; a key
 // hides the controls; without a finger the window shows only the picture.
+// The game's end waits for any key: a finger on a control is one.
 #include <cstring>
 
 #include "platform/input/input_layer.h"
@@ -123,7 +124,16 @@ TEST_F(SdlTouchTest, FingersHoldTheirControlsKeysTogetherAndSlideOnThePad) {
     ASSERT_EQ(PumpMessages(), 0);
     EXPECT_EQ(ReadPad(PAD_KEYBOARD_AND_PAD1), PAD_LEFT | PAD_X | PAD_C);
 
+    // The window loses the focus: the fingers' releases may never come.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_EQ(PumpMessages(), 0);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(ReadPad(PAD_KEYBOARD_AND_PAD1), 0);
+
     // A key: the controls go, and with them every key a finger held.
+    PushFinger(SDL_FINGERDOWN, 5, kFire);
+    ASSERT_EQ(PumpMessages(), 0);
+    ASSERT_EQ(ReadPad(PAD_KEYBOARD_AND_PAD1), PAD_X);
     PushKey(SDL_SCANCODE_Q, true);
     PushKey(SDL_SCANCODE_Q, false);
     ASSERT_EQ(PumpMessages(), 0);
@@ -189,5 +199,31 @@ TEST_F(SdlTouchTest, TheSmallButtonsFollowTheKeysTheScreenNames) {
     ASSERT_EQ(PumpMessages(), 0);
     EXPECT_EQ(IsKeyDown(KEY_ESCAPE), 0);
     PushFinger(SDL_FINGERUP, 1, esc);
+    ASSERT_EQ(PumpMessages(), 0);
+}
+
+TEST_F(SdlTouchTest, TheGamesEndTakesAFingerAsAnyKey) {
+    PushFinger(SDL_FINGERDOWN, 9, kNowhere);
+    PushFinger(SDL_FINGERUP, 9, kNowhere);
+    ASSERT_EQ(PumpMessages(), 0);
+    // The finger comes once the wait has begun; a close ends a wait that
+    // never sees it, long after.
+    auto finger = [](Uint32, void*) -> Uint32 {
+        PushFinger(SDL_FINGERDOWN, 1, kDash);
+        return 0;
+    };
+    auto close = [](Uint32, void*) -> Uint32 {
+        SDL_Event e = {};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        return 0;
+    };
+    SDL_TimerID fingerTimer = SDL_AddTimer(50, finger, nullptr);
+    SDL_TimerID closeTimer = SDL_AddTimer(20000, close, nullptr);
+    WaitAnyKey();
+    SDL_RemoveTimer(closeTimer);
+    SDL_RemoveTimer(fingerTimer);
+    EXPECT_EQ(PumpMessages(), 0) << "the wait ended by the close, not the finger";
+    PushFinger(SDL_FINGERUP, 1, kDash);
     ASSERT_EQ(PumpMessages(), 0);
 }

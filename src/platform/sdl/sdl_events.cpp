@@ -32,6 +32,7 @@ void HandleWindowEvent(const SDL_WindowEvent& window) {
     if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         SdlInputReleaseAllKeys();
         SdlMouseReleaseButtons();
+        SdlTouchReleaseFingers();
     }
     if (window.event == SDL_WINDOWEVENT_LEAVE) SdlMouseLeft();
 }

@@ -142,8 +142,9 @@ int SdlInputPadBits(void) {
 }
 
 int SdlInputAnyDown(void) {
-    for (char k : keys)
-        if (k) return 1;
+    const char* touched = SdlTouchKeys();
+    for (int k = 0; k < 256; ++k)
+        if (keys[k] || touched[k]) return 1;
     return (SdlInputPadBits() & ~(PAD_DOWN | PAD_LEFT | PAD_RIGHT | PAD_UP)) ? 1 : 0;
 }
 

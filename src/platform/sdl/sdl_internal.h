@@ -77,6 +77,7 @@ void SdlMouseReset(void);
 // the first finger until the next key or pad press.
 void SdlTouchEvent(const SDL_TouchFingerEvent& event, Uint32 type);
 void SdlTouchHide(void);
+void SdlTouchReleaseFingers(void);      // focus lost: nothing stays held
 // A mouse event SDL made of a finger on a control: not a click.
 int SdlTouchTakesMouse(const SDL_Event& event);
 void SdlTouchBeginPump(void);

@@ -304,6 +304,8 @@ void SdlTouchEvent(const SDL_TouchFingerEvent& e, Uint32 type) {
     SetFinger(f, keys, KeysAt(x, y, keys));
 }
 
+void SdlTouchReleaseFingers(void) { ReleaseFingers(); }
+
 void SdlTouchHide(void) {
     if (!touch.shown) return;
     ReleaseFingers();
