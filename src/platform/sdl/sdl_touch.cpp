@@ -282,6 +282,9 @@ void DrawPad(SDL_Renderer* r) {
 }  // namespace
 
 void SdlTouchEvent(const SDL_TouchFingerEvent& e, Uint32 type) {
+    // A touchpad's fingers move the pointer; only a screen's are the player's.
+    SDL_TouchDeviceType device = SDL_GetTouchDeviceType(e.touchId);
+    if (device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) return;
     float x, y;
     Point(e.x, e.y, &x, &y);
     if (!touch.shown) {
