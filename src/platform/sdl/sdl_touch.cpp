@@ -119,7 +119,7 @@ void Lay(int w, int h) {
     touch.outputW = w;
     touch.outputH = h;
     SDL_Rect pic = SdlCurrentFit().dst;
-    float u = std::fmin(std::fmin(w, h) * UNIT, std::fmin(w, h) / 6.4f);
+    float u = (w < h ? w : h) * UNIT;
     float m = u * 0.2f;
     float padSide = u * 2.6f;
     touch.pad = {m, h - m - padSide, padSide, padSide};
