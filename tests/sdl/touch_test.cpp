@@ -1,8 +1,9 @@
 // Fingers on a touch screen, as SDL delivers them: the first shows the
 // controls, the next ones hold the keys of the controls under them, several
 // at once; the mouse SDL makes of a finger on a control is no click; a key
-// hides the controls; without a finger the window shows only the picture.
-// The game's end waits for any key: a finger on a control is one.
+// or a pad's button hides the controls; without a finger the window shows
+// only the picture. The game's end waits for any key: a finger on a
+// control is one.
 #include <cstring>
 
 #include "platform/input/input_layer.h"
@@ -226,4 +227,27 @@ TEST_F(SdlTouchTest, TheGamesEndTakesAFingerAsAnyKey) {
     EXPECT_EQ(PumpMessages(), 0) << "the wait ended by the close, not the finger";
     PushFinger(SDL_FINGERUP, 1, kDash);
     ASSERT_EQ(PumpMessages(), 0);
+}
+
+TEST_F(SdlTouchTest, APadsButtonHidesTheControlsAndLetsGoOfTheFingers) {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_EQ(PumpMessages(), 0);
+    SDL_Joystick* j = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(j, nullptr);
+    PushFinger(SDL_FINGERDOWN, 9, kNowhere);
+    PushFinger(SDL_FINGERUP, 9, kNowhere);
+    PushFinger(SDL_FINGERDOWN, 1, kFire);
+    ASSERT_EQ(PumpMessages(), 0);
+    ASSERT_EQ(ReadPad(PAD_KEYBOARD_AND_PAD1), PAD_X);
+    SDL_JoystickSetVirtualButton(j, 3, 1);
+    ASSERT_EQ(PumpMessages(), 0);
+    ASSERT_EQ(PumpMessages(), 0);
+    int keys[8];
+    EXPECT_EQ(TouchKeysDown(keys, 8), 0);
+    SDL_JoystickSetVirtualButton(j, 3, 0);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    ASSERT_EQ(PumpMessages(), 0);
+    ShowWhite();
+    EXPECT_EQ(WhiteIn(0, 0, 800, 600), 800 * 600) << "hidden after the pad's button";
 }
