@@ -1,0 +1,113 @@
+// The start-up question is the page's own: it shows with its words, in its
+// face, while the game's code, data and font are still held back on the
+// way; the answer given then (and the notice after いいえ) starts the game
+// as soon as they come. Settings that keep an answer show no question.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, openPage, keepShot, sleep } from './harness.mjs';
+
+// What the game needs before its title: none of it reaches the page until
+// the test lets it go.
+const HELD = /^\/(index\.js|index\.wasm(\.gz)?|index\.data|tovak-gothic\.woff2)$/;
+
+let browser;
+let server;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// The boxes on the stage: their words, whether their text is drawn in the
+// question's own face, and whether the game's code is there.
+function boxes(page) {
+  return page.evaluate(() => ({
+    shown: [...document.querySelectorAll('#stage [role=dialog]')].map((d) => {
+      const r = d.getBoundingClientRect();
+      return {
+        caption: d.querySelector('.caption').textContent,
+        text: d.querySelector('p').textContent,
+        buttons: [...d.querySelectorAll('button')].map((b) => b.textContent),
+        visible: r.width > 0 && r.height > 0,
+        face: document.fonts.check(`16px TovakQuestion`, d.textContent) &&
+          [...document.fonts].some((f) => f.family === 'TovakQuestion' && f.status === 'loaded'),
+      };
+    }),
+    code: !!(window.Module && Module.page),
+  }));
+}
+
+const QUESTION = { caption: '起動オプション', text: 'ウィンドウモードで起動しますか？', buttons: ['はい', 'いいえ'] };
+const NOTICE = { caption: '終了方法', text: 'Alt + F4で終了できます。', buttons: ['OK'] };
+
+const cases = [
+  { name: 'はい clicked before the code comes: the title in a window',
+    answer: async (page) => {
+      await page.click('#stage [role=dialog] button[data-answer="1"]');
+    },
+    full: null },
+  { name: 'Escape (いいえ), then the notice and its OK before the code comes: the title in full screen',
+    answer: async (page) => {
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => document.querySelector('#stage [role=dialog] button')?.textContent === 'OK',
+        { timeout: 5000 });
+      const { shown } = await boxes(page);
+      assert.deepEqual(shown.map(({ caption, text, buttons }) => ({ caption, text, buttons })), [NOTICE]);
+      assert.ok(shown[0].face, 'the notice in the question\'s face');
+      await page.click('#stage [role=dialog] button');
+    },
+    full: 'stage' },
+  { name: 'start = window kept in the settings: no question, the title in a window',
+    settings: 'version = 1\nstart = window\n', full: null },
+];
+
+for (const c of cases) {
+  test(c.name, async () => {
+    const { page, errors } = await openPage(browser, 'about:blank');
+    try {
+      if (c.settings) {
+        await page.evaluateOnNewDocument((text) => {
+          if (location.protocol === 'http:') localStorage.setItem('tovak-action/config/settings.ini', text);
+        }, c.settings);
+      }
+      const held = [];
+      await page.setRequestInterception(true);
+      page.on('request', (r) => {
+        if (HELD.test(new URL(r.url()).pathname)) held.push(r);
+        else r.continue();
+      });
+      await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await page.waitForFunction(() => document.fonts.status === 'loaded', { timeout: 5000 });
+      await sleep(300);
+      const names = held.map((r) => new URL(r.url()).pathname);
+      assert.ok(names.includes('/index.data') && names.some((n) => n.startsWith('/index.wasm')),
+        `the code and data were asked for and held: ${names}`);
+      const first = await boxes(page);
+      assert.equal(first.code, false, 'the game\'s code did not run');
+      if (c.answer) {
+        assert.deepEqual(first.shown.map(({ caption, text, buttons }) => ({ caption, text, buttons })), [QUESTION]);
+        assert.ok(first.shown[0].visible && first.shown[0].face, JSON.stringify(first.shown[0]));
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'はい', 'はい has the focus');
+        await keepShot(page, `question before the code ${c.name}`);
+        await c.answer(page);
+      } else {
+        assert.deepEqual(first.shown, []);
+      }
+      assert.deepEqual((await boxes(page)).shown, [], 'answered, no box is left');
+      for (const r of held) await r.continue();
+      await page.waitForFunction(() => window.Module && Module.page && Module.page.stats.firstPictureAt > 0,
+        { timeout: 20000, polling: 20 });
+      assert.deepEqual((await boxes(page)).shown, [], 'the game asked nothing more');
+      assert.equal(await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id), c.full);
+      assert.deepEqual(errors, []);
+    } catch (e) {
+      await keepShot(page, `question ${c.name}`);
+      throw e;
+    } finally {
+      await page.close();
+    }
+  });
+}
