@@ -217,8 +217,10 @@ window.tovakBoxes = (function () {
   }, { once: true, capture: true, passive: true });
 
   guess();
-  placePicture();
-  window.addEventListener('resize', placePicture);
+  // The stage changes size as the rest of the page comes (the line under
+  // it) and with the window.
+  if (window.ResizeObserver) new ResizeObserver(placePicture).observe(stage);
+  else placePicture();
   return {
     ask, drop, waiting: () => waiting > 0, fingersDown: () => fingers, pageReady: loadTouch,
   };
