@@ -1,7 +1,8 @@
 // The start-up question is the page's own: it shows with its words, in its
 // face, while the game's code, data and font are still held back on the
 // way; the answer given then (and the notice after いいえ) starts the game
-// as soon as they come. Settings that keep an answer show no question.
+// as soon as they come, and a question not answered yet becomes the
+// game's where it stands. Settings that keep an answer show no question.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openPage, keepShot, sleep } from './harness.mjs';
@@ -28,6 +29,8 @@ function boxes(page) {
     shown: [...document.querySelectorAll('#stage [role=dialog]')].map((d) => {
       const r = d.getBoundingClientRect();
       return {
+        at: [r.left, r.top, r.width, r.height].map(Math.round),
+        game: d.classList.contains('dialog'),
         caption: d.querySelector('.caption').textContent,
         text: d.querySelector('p').textContent,
         buttons: [...d.querySelectorAll('button')].map((b) => b.textContent),
@@ -60,6 +63,8 @@ const cases = [
       await page.click('#stage [role=dialog] button');
     },
     full: 'stage' },
+  { name: 'picture = whole-pixels kept: the question on the picture\'s own size, still there when the code comes, where it was',
+    settings: 'version = 1\npicture = whole-pixels\n', late: true, stage: [800, 600], full: null },
   { name: 'start = window kept in the settings: no question, the title in a window',
     settings: 'version = 1\nstart = window\n', full: null },
 ];
@@ -73,6 +78,17 @@ for (const c of cases) {
           if (location.protocol === 'http:') localStorage.setItem('tovak-action/config/settings.ini', text);
         }, c.settings);
       }
+      // Where the question's box stood in each frame the page drew.
+      await page.evaluateOnNewDocument(() => {
+        window.boxPlaces = new Set();
+        const look = () => {
+          const box = document.querySelector('#stage [role=dialog]');
+          const r = box && box.getBoundingClientRect();
+          if (box) window.boxPlaces.add(JSON.stringify([Math.round(r.left), Math.round(r.top)]));
+          requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      });
       const held = [];
       await page.setRequestInterception(true);
       page.on('request', (r) => {
@@ -87,17 +103,31 @@ for (const c of cases) {
         `the code and data were asked for and held: ${names}`);
       const first = await boxes(page);
       assert.equal(first.code, false, 'the game\'s code did not run');
-      if (c.answer) {
+      if (c.stage) {
+        assert.deepEqual(await page.$eval('#stage', (e) => [e.clientWidth, e.clientHeight]), c.stage);
+      }
+      if (c.answer || c.late) {
         assert.deepEqual(first.shown.map(({ caption, text, buttons }) => ({ caption, text, buttons })), [QUESTION]);
         assert.ok(first.shown[0].visible && first.shown[0].face, JSON.stringify(first.shown[0]));
         assert.equal(await page.evaluate(() => document.activeElement.textContent), 'はい', 'はい has the focus');
         await keepShot(page, `question before the code ${c.name}`);
-        await c.answer(page);
       } else {
         assert.deepEqual(first.shown, []);
       }
-      assert.deepEqual((await boxes(page)).shown, [], 'answered, no box is left');
+      if (c.answer) {
+        await c.answer(page);
+        assert.deepEqual((await boxes(page)).shown, [], 'answered, no box is left');
+      }
       for (const r of held) await r.continue();
+      if (c.late) {
+        await page.waitForSelector('.dialog', { timeout: 20000 });
+        const { shown } = await boxes(page);
+        assert.deepEqual(shown, [{ ...first.shown[0], game: true }], 'the same box, where it was, now the game\'s');
+        assert.deepEqual(await page.evaluate(() => [...window.boxPlaces].map(JSON.parse)), [shown[0].at.slice(0, 2)],
+          'the box never moved on the way');
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'はい', 'はい keeps the focus');
+        await page.keyboard.press('Enter');
+      }
       await page.waitForFunction(() => window.Module && Module.page && Module.page.stats.firstPictureAt > 0,
         { timeout: 20000, polling: 20 });
       assert.deepEqual((await boxes(page)).shown, [], 'the game asked nothing more');

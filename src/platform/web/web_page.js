@@ -63,7 +63,9 @@ Module.page = (function () {
   let ctx = null;
   let displayCtx = null;
   let wantFullscreen = false;
-  let wholePixelsOnly = false;
+  // As the page was laid out for the question (web_question.js read the
+  // settings); the game sets it from the same settings at its start.
+  let wholePixelsOnly = !document.body.classList.contains('fill');
   let backChanged = true;  // cleared or drawn on since the display last took it
   let cursorWanted = false;
   let kept = null;  // KeepScreenPicture's copy, a canvas of its own
