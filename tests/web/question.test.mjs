@@ -23,7 +23,7 @@ after(async () => {
 });
 
 // The boxes on the stage: their words, whether their text is drawn in the
-// question's own face, and whether the game's code is there.
+// page's own face, and whether the game's code is there.
 function boxes(page) {
   return page.evaluate(() => ({
     shown: [...document.querySelectorAll('#stage [role=dialog]')].map((d) => {
@@ -35,8 +35,8 @@ function boxes(page) {
         text: d.querySelector('p').textContent,
         buttons: [...d.querySelectorAll('button')].map((b) => b.textContent),
         visible: r.width > 0 && r.height > 0,
-        face: document.fonts.check(`16px TovakQuestion`, d.textContent) &&
-          [...document.fonts].some((f) => f.family === 'TovakQuestion' && f.status === 'loaded'),
+        face: document.fonts.check(`16px TovakPage`, d.textContent) &&
+          [...document.fonts].some((f) => f.family === 'TovakPage' && f.status === 'loaded'),
       };
     }),
     code: !!(window.Module && Module.page),
@@ -59,10 +59,12 @@ const cases = [
         { timeout: 5000 });
       const { shown } = await boxes(page);
       assert.deepEqual(shown.map(({ caption, text, buttons }) => ({ caption, text, buttons })), [NOTICE]);
-      assert.ok(shown[0].face, 'the notice in the question\'s face');
+      assert.ok(shown[0].face, 'the notice in the page\'s face');
       await page.click('#stage [role=dialog] button');
     },
     full: 'stage' },
+  { name: 'answered after the code comes: the box shown first becomes the game\'s where it stood from the first frame',
+    late: true, full: null },
   { name: 'picture = whole-pixels kept: the question on the picture\'s own size, still there when the code comes, where it was',
     settings: 'version = 1\npicture = whole-pixels\n', late: true, stage: [800, 600], full: null },
   { name: 'start = window kept in the settings: no question, the title in a window',

@@ -3,7 +3,8 @@
 the start-up question needs before the game's code has come: the script
 that shows it, its words in both languages from the game's own text
 tables, the settings' bound, and a face cut to the characters of those
-words, inline. The page then asks at once, from its first bytes.
+words and of the line under the canvas, inline. The page then asks at
+once, from its first bytes, and lays out as it stays.
 
 usage: question_shell.py SHELL QUESTION_JS TEXTS_JA TEXTS_EN INPUT_LIMITS FONT OUT
 """
@@ -50,12 +51,16 @@ def main(argv):
     texts = {"ja": texts_of(ja_path), "en": texts_of(en_path)}
     limits = limits_js.read(limits_path)
     words = {"texts": texts, "settingsMaxBytes": limits["SETTINGS_FILE_MAX_BYTES"]}
-    chars = {c for lang in texts.values() for text in lang.values() for c in text}
-    face = io.BytesIO()
-    subset_font.cut(font, chars, face)
     shell = open(shell_path, encoding="utf-8").read()
     script = open(script_path, encoding="utf-8").read()
-    shell = fill(shell, "{{{ QUESTION_FONT }}}", base64.b64encode(face.getvalue()).decode("ascii"))
+    footer = re.search(r"<footer>(.*?)</footer>", shell, re.S)
+    if not footer:
+        sys.exit("question_shell.py: the shell has no <footer>")
+    chars = {c for lang in texts.values() for text in lang.values() for c in text}
+    chars.update(re.sub(r"<[^>]*>", "", footer.group(1)))
+    face = io.BytesIO()
+    subset_font.cut(font, chars, face)
+    shell = fill(shell, "{{{ PAGE_FONT }}}", base64.b64encode(face.getvalue()).decode("ascii"))
     shell = fill(shell, "{{{ QUESTION_SCRIPT }}}",
                  f"var TOVAK_QUESTION = {json.dumps(words, ensure_ascii=False)};\n{script}")
     with open(out, "w", encoding="utf-8") as f:
