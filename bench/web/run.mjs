@@ -25,9 +25,11 @@
 // --start-only measures the start-up rows alone.)
 // Needs the page built (./web.sh --build) and tests/web's packages (npm ci).
 import os from 'node:os';
+import { createServer } from 'node:http';
+import { readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, sleep } from '../../tests/web/harness.mjs';
+import { serve, launch, sleep, PAGE_DIR } from '../../tests/web/harness.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -53,18 +55,10 @@ async function freshPage(browser) {
   return { context, page };
 }
 
-async function startUp(browser, url, network) {
-  const { context, page } = await freshPage(browser);
-  const sizes = new Map();
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  if (network) await cdp.send('Network.emulateNetworkConditions', network);
-  const urls = new Map();
-  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
-  cdp.on('Network.loadingFinished', (e) => sizes.set(urls.get(e.requestId), e.encodedDataLength));
-  // The question is shown in the first frame that has its box, with the
-  // face it is drawn in (the first of its families the page has) loaded:
-  // each frame from the document's start looks.
+// Navigates to `url` and gives the time the question showed: the first
+// frame that has its box, with the face it is drawn in (the first of its
+// families the page has) loaded; each frame from the document's start looks.
+async function questionShown(page, url) {
   await page.evaluateOnNewDocument(() => {
     const look = () => {
       const box = document.querySelector('#stage [role=dialog]');
@@ -81,8 +75,46 @@ async function startUp(browser, url, network) {
     requestAnimationFrame(look);
   });
   await page.goto(url, { waitUntil: 'domcontentloaded' });
-  const shownAt = await (await page.waitForFunction(() => window.questionShownAt, { timeout: 30000, polling: 5 }))
-    .jsonValue();
+  return (await page.waitForFunction(() => window.questionShownAt, { timeout: 30000, polling: 5 })).jsonValue();
+}
+
+// The question's floor: the same page with nothing else to ask for (no
+// game script, code, data or face), served on its own, so it shows the
+// question in its first bytes' time and no other download's.
+function floorPage() {
+  const html = readFileSync(`${PAGE_DIR}/index.html`, 'utf8')
+    .replace(/<link rel="preload"[^>]*>/g, '')
+    .replace(/<script async[^>]*src="index\.js"[^>]*><\/script>/, '')
+    .replace(/fetch\('index\.wasm\.gz'\)/, 'null')
+    .replace(/<link rel="manifest"[^>]*>/, '');
+  const server = createServer((req, res) => {
+    res.writeHead(req.url === '/' ? 200 : 404, { 'Content-Type': 'text/html; charset=utf-8' });
+    res.end(req.url === '/' ? html : '');
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) })));
+}
+
+async function floorShown(browser, url, network) {
+  const { context, page } = await freshPage(browser);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  if (network) await cdp.send('Network.emulateNetworkConditions', network);
+  const at = await questionShown(page, url);
+  await context.close();
+  return at;
+}
+
+async function startUp(browser, url, network) {
+  const { context, page } = await freshPage(browser);
+  const sizes = new Map();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  if (network) await cdp.send('Network.emulateNetworkConditions', network);
+  const urls = new Map();
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+  cdp.on('Network.loadingFinished', (e) => sizes.set(urls.get(e.requestId), e.encodedDataLength));
+  const shownAt = await questionShown(page, url);
   await page.evaluate((at) => new Promise((r) => setTimeout(r, at - performance.now())), shownAt + READ_MS);
   await page.click('#stage [role=dialog] button');
   await page.waitForFunction(() => window.Module && Module.page && Module.page.stats.firstPictureAt > 0,
@@ -206,6 +238,8 @@ function report(name, url, loads, goals) {
   const verdict = (met) => (goals ? met : null);
   row(`${name}: the question shows after navigation, its words in its face (median of ${loads.length})`,
     `${ms(asked)} (${runs(pick('askedAt'))})`, '< 300 ms', verdict(asked < 300));
+  row(`${name}: its floor, taking turns with it: the same page alone, with nothing else to fetch (no game script,` +
+    ' code, data or face)', `${ms(median(pick('floor')))} (${runs(pick('floor'))})`, '(for reference)', null);
   row(`${name}: the title shows after an answer given ${READ_MS / 1000} s after the question (answered after ` +
     `${runs(pick('answeredAfter'))} ms)`, `${ms(after)} (${runs(pick('afterAnswer'))})`, '< 300 ms',
   verdict(after < 300));
@@ -232,9 +266,18 @@ server.sent = sent;
 const browser = await launch();
 try {
   const local = [];
-  for (let i = 0; i < LOADS; ++i) local.push(await startUp(browser, server.url, null));
+  // The question's floor takes turns with the page, load by load.
+  const floor = await floorPage();
+  for (let i = 0; i < LOADS; ++i) {
+    local.push(await startUp(browser, server.url, null));
+    local[i].floor = await floorShown(browser, floor.url, null);
+  }
   const home = [];
-  for (let i = 0; i < LOADS; ++i) home.push(await startUp(browser, server.url, HOME));
+  for (let i = 0; i < LOADS; ++i) {
+    home.push(await startUp(browser, server.url, HOME));
+    home[i].floor = await floorShown(browser, floor.url, HOME);
+  }
+  await floor.close();
   const editorLocal = [];
   const editorHome = [];
   for (let i = 0; i < (START_ONLY ? 0 : Math.max(1, Math.ceil(LOADS / 2))); ++i) {
