@@ -60,7 +60,7 @@ def main(argv):
     chars.update(re.sub(r"<[^>]*>", "", footer.group(1)))
     face = io.BytesIO()
     subset_font.cut(font, chars, face)
-    shell = fill(shell, "{{{ PAGE_FONT }}}", base64.b64encode(face.getvalue()).decode("ascii"))
+    words["face"] = base64.b64encode(face.getvalue()).decode("ascii")
     shell = fill(shell, "{{{ QUESTION_SCRIPT }}}",
                  f"var TOVAK_QUESTION = {json.dumps(words, ensure_ascii=False)};\n{script}")
     with open(out, "w", encoding="utf-8") as f:

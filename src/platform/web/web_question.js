@@ -5,11 +5,22 @@
 // (Module.page.ask), it takes the box shown ahead for the same words,
 // answered or not, and the box becomes the game's own `.dialog`. A guess
 // that turns out wrong is taken down and the game's own box shown.
-// Also here, as they must work before the code comes: the count of
-// fingers down, and the touch controls asked for at the first touch.
+// Also here, as they must work before the code comes: the page's own face,
+// the count of fingers down, and the touch controls asked for at the first
+// touch.
 /* global TOVAK_QUESTION, Module */
 window.tovakBoxes = (function () {
   'use strict';
+  // The page's own words (the question, the notice, the line under the
+  // canvas, in both languages) in a face cut to their characters, made
+  // from the bytes written in here: ready before the page's first frame,
+  // so nothing is laid out in another face and moved when this one comes.
+  try {
+    const bytes = Uint8Array.from(atob(TOVAK_QUESTION.face), (c) => c.charCodeAt(0));
+    document.fonts.add(new FontFace('TovakPage', bytes));
+  } catch (e) {
+    // No font loading here: the words in the browser's own face.
+  }
   const stage = document.getElementById('stage');
   const ahead = [];  // boxes shown before the game asked for them, oldest first
   let waiting = 0;   // boxes on the screen with no answer yet
