@@ -228,8 +228,7 @@ window.tovakBoxes = (function () {
   }, { once: true, capture: true, passive: true });
 
   guess();
-  // The stage changes size as the rest of the page comes (the line under
-  // it) and with the window.
+  // The stage changes size with the window.
   if (window.ResizeObserver) new ResizeObserver(placePicture).observe(stage);
   else placePicture();
   return {
