@@ -2,10 +2,11 @@
 // first as it is and then through Chromium's network emulation of a home
 // connection (10 Mbit/s down, 40 ms latency):
 //  1. start-up, median of several fresh loads (an empty cache each): when
-//     the question shows after navigation, when the title shows after the
-//     answer, and navigation to the first title frame without the time the
-//     question waited for its answer (the driver's click takes a while on
-//     a loaded machine);
+//     the question shows after navigation (the first frame with its box in
+//     the page and the box's face loaded), when the title shows after an
+//     answer given 1 s after the question shows, and navigation to the
+//     first title frame without the time the question waited for its
+//     answer;
 //  2. bytes: those of the requests made before the first title frame
 //     (each counted whole), and in all once every sound has arrived, file
 //     by file;
@@ -19,13 +20,16 @@
 //     prover's workers fetched by then;
 //  6. the editor's main-thread long tasks while an author paints stage 10
 //     and the prover searches (bench/web/editor.mjs, run as it is).
-// Usage: node bench/web/run.mjs [--loads N] [--play-seconds S] [--strokes N]
-// (--loads 0 measures the play rows only; --strokes 0 leaves out painting.)
+// Usage: node bench/web/run.mjs [--loads N] [--play-seconds S] [--strokes N] [--start-only]
+// (--loads 0 measures the play rows only; --strokes 0 leaves out painting;
+// --start-only measures the start-up rows alone.)
 // Needs the page built (./web.sh --build) and tests/web's packages (npm ci).
 import os from 'node:os';
+import { createServer } from 'node:http';
+import { readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, sleep } from '../../tests/web/harness.mjs';
+import { serve, launch, sleep, PAGE_DIR } from '../../tests/web/harness.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -35,6 +39,10 @@ const option = (name, fallback) => {
 const LOADS = option('--loads', 7);
 const PLAY_SECONDS = option('--play-seconds', 10);
 const STROKES = option('--strokes', 20);
+const START_ONLY = args.includes('--start-only');
+// The player reads the question for a second before answering: what the
+// page fetches meanwhile is not in the title's way.
+const READ_MS = 1000;
 
 // A home connection: 10 Mbit/s down, 40 ms latency, upload not in the way.
 const HOME = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 100e6 / 8 };
@@ -47,6 +55,56 @@ async function freshPage(browser) {
   return { context, page };
 }
 
+// Navigates to `url` and gives the time the question showed: the first
+// frame that has its box, with the face it is drawn in (the first of its
+// families the page has) loaded; each frame from the document's start looks.
+async function questionShown(page, url) {
+  await page.evaluateOnNewDocument(() => {
+    const look = () => {
+      const box = document.querySelector('#stage [role=dialog]');
+      const faces = [...document.fonts];
+      const family = box && getComputedStyle(box).fontFamily.split(',').map((f) => f.trim().replace(/^"|"$/g, ''))
+        .find((f) => faces.some((face) => face.family === f));
+      if (family && faces.some((face) => face.family === family && face.status === 'loaded') &&
+          document.fonts.check(`16px ${family}`, box.textContent)) {
+        window.questionShownAt = performance.now();
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    requestAnimationFrame(look);
+  });
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  return (await page.waitForFunction(() => window.questionShownAt, { timeout: 30000, polling: 5 })).jsonValue();
+}
+
+// The question's floor: the same page with nothing else to ask for (no
+// game script, code, data or face), served on its own, so it shows the
+// question in its first bytes' time and no other download's.
+function floorPage() {
+  const html = readFileSync(`${PAGE_DIR}/index.html`, 'utf8')
+    .replace(/<link rel="preload"[^>]*>/g, '')
+    .replace(/<script async[^>]*src="index\.js"[^>]*><\/script>/, '')
+    .replace(/fetch\('index\.wasm\.gz'\)/, 'null')
+    .replace(/<link rel="manifest"[^>]*>/, '');
+  const server = createServer((req, res) => {
+    res.writeHead(req.url === '/' ? 200 : 404, { 'Content-Type': 'text/html; charset=utf-8' });
+    res.end(req.url === '/' ? html : '');
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) })));
+}
+
+async function floorShown(browser, url, network) {
+  const { context, page } = await freshPage(browser);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  if (network) await cdp.send('Network.emulateNetworkConditions', network);
+  const at = await questionShown(page, url);
+  await context.close();
+  return at;
+}
+
 async function startUp(browser, url, network) {
   const { context, page } = await freshPage(browser);
   const sizes = new Map();
@@ -56,10 +114,11 @@ async function startUp(browser, url, network) {
   const urls = new Map();
   cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
   cdp.on('Network.loadingFinished', (e) => sizes.set(urls.get(e.requestId), e.encodedDataLength));
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForSelector('.dialog button', { timeout: 30000, polling: 5 });
-  await page.click('.dialog button');
-  await page.waitForFunction(() => Module.page.stats.firstPictureAt > 0, { timeout: 30000, polling: 5 });
+  const shownAt = await questionShown(page, url);
+  await page.evaluate((at) => new Promise((r) => setTimeout(r, at - performance.now())), shownAt + READ_MS);
+  await page.click('#stage [role=dialog] button');
+  await page.waitForFunction(() => window.Module && Module.page && Module.page.stats.firstPictureAt > 0,
+    { timeout: 30000, polling: 5 });
   // Every sound in: the page has fetched and decoded all the game loaded.
   await page.waitForFunction(() => Module.page.stats.soundsReady === Object.keys(Module.soundFiles).length,
     { timeout: 60000, polling: 20 });
@@ -74,8 +133,9 @@ async function startUp(browser, url, network) {
   });
   await context.close();
   return {
-    askedAt: s.askedAt,
-    titleAt: s.firstPictureAt - (s.answeredAt - s.askedAt),
+    askedAt: shownAt,
+    answeredAfter: s.answeredAt - shownAt,
+    titleAt: s.firstPictureAt - (s.answeredAt - shownAt),
     afterAnswer: s.firstPictureAt - s.answeredAt,
     soundsAfterTitle: s.lastSoundAt - s.firstPictureAt,
     beforeTitle: s.beforeTitle,
@@ -176,10 +236,13 @@ function report(name, url, loads, goals) {
     .map(([u, n]) => [u.slice(url.length) || 'index.html', n]).sort((a, b) => b[1] - a[1]);
   const total = sizes.reduce((sum, [, n]) => sum + n, 0);
   const verdict = (met) => (goals ? met : null);
-  row(`${name}: the question shows after navigation (median of ${loads.length})`,
-    `${ms(asked)} (${runs(pick('askedAt'))})`, '< 1000 ms', verdict(asked < 1000));
-  row(`${name}: the title shows after the answer`, `${ms(after)} (${runs(pick('afterAnswer'))})`, '< 300 ms',
-    verdict(after < 300));
+  row(`${name}: the question shows after navigation, its words in its face (median of ${loads.length})`,
+    `${ms(asked)} (${runs(pick('askedAt'))})`, '< 300 ms', verdict(asked < 300));
+  row(`${name}: its floor, taking turns with it: the same page alone, with nothing else to fetch (no game script,` +
+    ' code, data or face)', `${ms(median(pick('floor')))} (${runs(pick('floor'))})`, '(for reference)', null);
+  row(`${name}: the title shows after an answer given ${READ_MS / 1000} s after the question (answered after ` +
+    `${runs(pick('answeredAfter'))} ms)`, `${ms(after)} (${runs(pick('afterAnswer'))})`, '< 300 ms',
+  verdict(after < 300));
   row(`${name}: navigation to the first title frame, the question's wait taken off`,
     `${ms(median(pick('titleAt')))} (${runs(pick('titleAt'))})`, goals ? '(for reference)' : '< 1000 ms',
     goals ? null : median(pick('titleAt')) < 1000);
@@ -203,50 +266,63 @@ server.sent = sent;
 const browser = await launch();
 try {
   const local = [];
-  for (let i = 0; i < LOADS; ++i) local.push(await startUp(browser, server.url, null));
+  // The question's floor takes turns with the page, load by load.
+  const floor = await floorPage();
+  for (let i = 0; i < LOADS; ++i) {
+    local.push(await startUp(browser, server.url, null));
+    local[i].floor = await floorShown(browser, floor.url, null);
+  }
   const home = [];
-  for (let i = 0; i < LOADS; ++i) home.push(await startUp(browser, server.url, HOME));
+  for (let i = 0; i < LOADS; ++i) {
+    home.push(await startUp(browser, server.url, HOME));
+    home[i].floor = await floorShown(browser, floor.url, HOME);
+  }
+  await floor.close();
   const editorLocal = [];
   const editorHome = [];
-  for (let i = 0; i < Math.max(1, Math.ceil(LOADS / 2)); ++i) {
+  for (let i = 0; i < (START_ONLY ? 0 : Math.max(1, Math.ceil(LOADS / 2))); ++i) {
     editorLocal.push(await editorLoad(browser, server, null));
     editorHome.push(await editorLoad(browser, server, HOME));
   }
-  const p = await play(browser, server.url);
-  const slow = await play(browser, server.url, 'assist.speed = 50\n');
-  console.log(`Machine: ${os.cpus().length} cores; load average before the run ${loadBefore}; ${new Date().toISOString()}\n`);
+  const p = START_ONLY ? null : await play(browser, server.url);
+  const slow = START_ONLY ? null : await play(browser, server.url, 'assist.speed = 50\n');
+  const loadAfter = os.loadavg().map((x) => x.toFixed(2)).join(' ');
+  console.log(`Machine: ${os.cpus().length} cores; load average before the run ${loadBefore}, after it ${loadAfter};` +
+    ` ${new Date().toISOString()}\n`);
   console.log('| Figure | Measured | Target | Verdict |');
   console.log('|---|---|---|---|');
   if (LOADS > 0) {
     report('10 Mbit/s, 40 ms', server.url, home, true);
     report('Local server', server.url, local, false);
   }
-  row(`Main-thread time per pass in play, the game's own work (${p.passes} passes in ${p.seconds.toFixed(1)} s)`,
-    `${p.gameMs.toFixed(2)} ms`, '< 2 ms', p.gameMs < 2);
-  row('Main-thread time per pass in play, every task of the page (drawing, compositing, events)',
-    `${p.taskMs.toFixed(2)} ms`, '(for reference)', null);
-  const pace = (x) => x.passes / x.seconds;
-  row(`Passes per second in play (${p.passes} in ${p.seconds.toFixed(1)} s)`, pace(p).toFixed(2), '30.0 ± 0.3',
-    Math.abs(pace(p) - 30) <= 0.3);
-  for (const [name, loads, goals] of [['10 Mbit/s, 40 ms', editorHome, true], ['Local server', editorLocal, false]]) {
-    const at = loads.map((l) => l.verdictAt);
-    const total = median(loads.map((l) => l.total));
-    const files = [...loads[0].sizes].map(([u, n]) => [u.replace(/^\//, ''), n]).sort((a, b) => b[1] - a[1]);
-    row(`${name}: the editor's first verdict on shipped stage 1 after navigation (median of ${loads.length}; ` +
-      `"${loads[0].verdict}")`, `${ms(median(at))} (${runs(at)})`, '< 3000 ms', goals ? median(at) < 3000 : null);
-    row(`${name}: the editor complete, every file it and its workers fetch, each counted once`,
-      `${kB(total)}: ${files.slice(0, 6).map(([n, b]) => `${n} ${kB(b)}`).join(', ')}, ${files.length - 6} more` +
-      ` (sent by this server, which names no caching: ${kB(median(loads.map((l) => l.wire)))}, fetched again by` +
-      ` each worker: ${loads[0].again.join(', ') || 'none'})`,
-      '< 1 MB', goals ? total < 1e6 : null);
+  if (!START_ONLY) {
+    row(`Main-thread time per pass in play, the game's own work (${p.passes} passes in ${p.seconds.toFixed(1)} s)`,
+      `${p.gameMs.toFixed(2)} ms`, '< 2 ms', p.gameMs < 2);
+    row('Main-thread time per pass in play, every task of the page (drawing, compositing, events)',
+      `${p.taskMs.toFixed(2)} ms`, '(for reference)', null);
+    const pace = (x) => x.passes / x.seconds;
+    row(`Passes per second in play (${p.passes} in ${p.seconds.toFixed(1)} s)`, pace(p).toFixed(2), '30.0 ± 0.3',
+      Math.abs(pace(p) - 30) <= 0.3);
+    for (const [name, loads, goals] of [['10 Mbit/s, 40 ms', editorHome, true], ['Local server', editorLocal, false]]) {
+      const at = loads.map((l) => l.verdictAt);
+      const total = median(loads.map((l) => l.total));
+      const files = [...loads[0].sizes].map(([u, n]) => [u.replace(/^\//, ''), n]).sort((a, b) => b[1] - a[1]);
+      row(`${name}: the editor's first verdict on shipped stage 1 after navigation (median of ${loads.length}; ` +
+        `"${loads[0].verdict}")`, `${ms(median(at))} (${runs(at)})`, '< 3000 ms', goals ? median(at) < 3000 : null);
+      row(`${name}: the editor complete, every file it and its workers fetch, each counted once`,
+        `${kB(total)}: ${files.slice(0, 6).map(([n, b]) => `${n} ${kB(b)}`).join(', ')}, ${files.length - 6} more` +
+        ` (sent by this server, which names no caching: ${kB(median(loads.map((l) => l.wire)))}, fetched again by` +
+        ` each worker: ${loads[0].again.join(', ') || 'none'})`,
+        '< 1 MB', goals ? total < 1e6 : null);
+    }
+    row(`Passes per second at 50 % game speed (${slow.passes} in ${slow.seconds.toFixed(1)} s)`, pace(slow).toFixed(2),
+      '15.0 ± 0.15', Math.abs(pace(slow) - 15) <= 0.15);
   }
-  row(`Passes per second at 50 % game speed (${slow.passes} in ${slow.seconds.toFixed(1)} s)`, pace(slow).toFixed(2),
-    '15.0 ± 0.15', Math.abs(pace(slow) - 15) <= 0.15);
 } finally {
   await browser.close();
   await server.close();
 }
-if (STROKES > 0) {
+if (STROKES > 0 && !START_ONLY) {
   const paint = painting();
   row(`The editor's main-thread tasks over 50 ms while painting stage 10, the prover searching (${paint.session})`,
     paint.over, '0', paint.count === 0);

@@ -12,14 +12,8 @@ import sys
 from fontTools import subset
 
 
-def main(argv):
-    if len(argv) < 3:
-        sys.exit("usage: subset_font.py FONT OUT SOURCE...")
-    font, out, sources = argv[0], argv[1], argv[2:]
-    chars = {chr(c) for c in range(0x20, 0x7F)}
-    for path in sources:
-        with open(path, encoding="utf-8") as f:
-            chars.update(c for c in f.read() if ord(c) > 0x7F)
+def cut(font, chars, out):
+    """Writes `font` cut to `chars` as WOFF2 to `out`, a path or a file."""
     text = "".join(sorted(chars))
     options = subset.Options()
     options.layout_features = ["*"]
@@ -48,6 +42,17 @@ def main(argv):
     if missing:
         sys.exit("subset_font.py: %s has no glyph for %s" % (font, " ".join("%s (U+%04X)" % (c, ord(c)) for c in missing)))
     subset.save_font(loaded, out, options)
+
+
+def main(argv):
+    if len(argv) < 3:
+        sys.exit("usage: subset_font.py FONT OUT SOURCE...")
+    font, out, sources = argv[0], argv[1], argv[2:]
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    for path in sources:
+        with open(path, encoding="utf-8") as f:
+            chars.update(c for c in f.read() if ord(c) > 0x7F)
+    cut(font, chars, out)
 
 
 if __name__ == "__main__":

@@ -58,12 +58,24 @@ add_custom_command(
   COMMENT "Writing the page's copy of the input limits")
 add_custom_target(tovak-web-limits ALL DEPENDS "${WEB_LIMITS_JS}")
 
+# The page's shell with the start-up question in it: its script, its words
+# from the game's text tables and a face cut to them, inline.
+set(WEB_SHELL "${CMAKE_CURRENT_BINARY_DIR}/shell.html")
+set(WEB_SHELL_INPUTS "${WEB_DIR}/shell.html" "${WEB_DIR}/web_question.js" "${PROJECT_SOURCE_DIR}/src/core/texts_ja.cpp"
+    "${PROJECT_SOURCE_DIR}/src/core/texts_en.cpp" "${PROJECT_SOURCE_DIR}/src/core/input_limits.h")
+add_custom_command(
+  OUTPUT "${WEB_SHELL}"
+  COMMAND "${TOVAK_PYTHON3}" "${WEB_DIR}/question_shell.py" ${WEB_SHELL_INPUTS} "${TOVAK_WEB_FONT}" "${WEB_SHELL}"
+  DEPENDS ${WEB_SHELL_INPUTS} "${WEB_DIR}/question_shell.py" "${WEB_DIR}/subset_font.py" "${WEB_DIR}/limits_js.py"
+  COMMENT "Writing the page's shell with its start-up question")
+add_custom_target(tovak-web-shell ALL DEPENDS "${WEB_SHELL}")
+
 add_executable(tovak-action-web src/app/main.cpp)
 target_link_libraries(tovak-action-web PRIVATE tovak_game tovak_platform_web)
 target_compile_definitions(tovak-action-web PRIVATE TOVAK_VERSION="${PROJECT_VERSION}")
 set_target_properties(tovak-action-web PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${TOVAK_WEB_OUT}"
-  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/web_sound.js;${WEB_DIR}/web_code.js;${WEB_DIR}/web_runs.js;${WEB_DIR}/web_editor_stage.js;${WEB_DIR}/web_offline.js;${WEB_DIR}/shell.html;${WEB_SOUND_LIST};${WEB_LIMITS_JS}")
+  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/web_sound.js;${WEB_DIR}/web_code.js;${WEB_DIR}/web_runs.js;${WEB_DIR}/web_editor_stage.js;${WEB_DIR}/web_offline.js;${WEB_SHELL};${WEB_SOUND_LIST};${WEB_LIMITS_JS}")
 target_link_options(tovak-action-web PRIVATE
   -O2
   # The title's own loop and the wait in FlipScreen block as they do
@@ -83,7 +95,7 @@ target_link_options(tovak-action-web PRIVATE
   "SHELL:--pre-js ${WEB_DIR}/web_editor_stage.js"
   "SHELL:--pre-js ${WEB_SOUND_LIST}"
   "SHELL:--pre-js ${WEB_DIR}/web_offline.js"
-  "SHELL:--shell-file ${WEB_DIR}/shell.html"
+  "SHELL:--shell-file ${WEB_SHELL}"
   # The WAVs stay out: the page has its MP3 copies, fetched after the title.
   "SHELL:--exclude-file *.wav"
   # The package LZ4-compressed, read out as the game opens each file: the
@@ -96,7 +108,8 @@ target_link_options(tovak-action-web PRIVATE
 
 # Only the characters the game draws, cut from the gothic face at build time.
 file(GLOB_RECURSE FONT_TEXT_SOURCES CONFIGURE_DEPENDS
-  src/app/*.cpp src/core/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html)
+  src/app/*.cpp src/core/*.cpp src/modes/*.cpp src/scenes/*.cpp src/profile/*.cpp ${WEB_DIR}/web_page.js ${WEB_DIR}/shell.html
+  ${WEB_DIR}/web_question.js)
 # (touch.js is not among them: its words, fetched only on a touch screen,
 # take the system's face, and the first visit's font stays as small.)
 add_custom_command(
@@ -124,7 +137,7 @@ add_custom_command(
   DEPENDS ${WEB_SOUND_WAVS} "${WEB_DIR}/encode_sounds.py"
   COMMENT "Making the page's MP3 copies of the sounds")
 add_custom_target(tovak-web-sounds ALL DEPENDS ${WEB_SOUND_MP3S} "${WEB_SOUND_LIST}")
-add_dependencies(tovak-action-web tovak-web-sounds tovak-web-limits)
+add_dependencies(tovak-action-web tovak-web-sounds tovak-web-limits tovak-web-shell)
 
 # The stage editor (editor.html and what it loads) and the stage prover
 # compiled for its Web Worker: pages of their own beside the game's.

@@ -1,10 +1,12 @@
 // The page side of the browser platform: canvas drawing, text, keys and
-// the pad (touch.js presses keys of its own), the start-up dialogs, the 60 Hz
-// presentation clock and the screen's layout. The game's C++ reaches all
+// the pad (touch.js presses keys of its own), the start-up dialogs (whose
+// boxes are the page's own, window.tovakBoxes, shown before this script
+// comes: web_question.js), the 60 Hz presentation clock and the screen's
+// layout. The game's C++ reaches all
 // of it through Module.page; the sounds are web_sound.js's, the code's and
 // font's loading web_code.js's, the runs' buttons web_runs.js's, a stage
 // from the editor web_editor_stage.js's, offline play web_offline.js's.
-/* global Module, HEAP8, HEAP32 */
+/* global Module, HEAP8, HEAP32, tovakBoxes */
 Module.page = (function () {
   'use strict';
   const WIDTH = 800, HEIGHT = 600;
@@ -61,7 +63,9 @@ Module.page = (function () {
   let ctx = null;
   let displayCtx = null;
   let wantFullscreen = false;
-  let wholePixelsOnly = false;
+  // As the page was laid out for the question (web_question.js read the
+  // settings); the game sets it from the same settings at its start.
+  let wholePixelsOnly = !document.body.classList.contains('fill');
   let backChanged = true;  // cleared or drawn on since the display last took it
   let cursorWanted = false;
   let kept = null;  // KeepScreenPicture's copy, a canvas of its own
@@ -81,7 +85,6 @@ Module.page = (function () {
   const textCache = new Map();
   const metricsBySize = new Map();
 
-  let dialogOpen = false;
   let halted = false;
   let nextSlot = 0;
   let caughtUp = false;
@@ -318,7 +321,7 @@ Module.page = (function () {
   }
 
   function onKeyDown(e) {
-    if (dialogOpen) return;
+    if (tovakBoxes.waiting()) return;
     Module.sound.unlock();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
@@ -343,7 +346,7 @@ Module.page = (function () {
   function touchKey(code, down, once) {
     if (!down) {
       touched.release(code);
-    } else if (!dialogOpen) {
+    } else if (!tovakBoxes.waiting()) {
       Module.sound.unlock();
       touched.press(code);
       if (once) touched.release(code);
@@ -601,6 +604,7 @@ Module.page = (function () {
     if (!ctx) return -1;
     ctx.imageSmoothingEnabled = false;
     wantFullscreen = !windowed;
+    tovakBoxes.drop();  // a box shown ahead that the game did not ask for
     if (wantFullscreen) enterFullscreen();
     layout();
     return 0;
@@ -609,68 +613,17 @@ Module.page = (function () {
   // ---- start-up dialogs ----
 
   // Resolves 1 for yes, 0 for no (or for OK on a notice), the buttons'
-  // words given by the game. Return or the pad's first button answers yes,
-  // Escape or its second no.
+  // words given by the game: the box shown ahead for these words, perhaps
+  // answered already, or a new one.
   function ask(caption, text, yesNo, yesLabel, noLabel) {
     startPictureDecodes();
     setTimeout(() => Module.sound.make(), 0);
-    if (!stats.askedAt) stats.askedAt = performance.now();
-    return new Promise((resolve) => {
-      const box = document.createElement('div');
-      box.className = 'dialog';
-      box.setAttribute('role', 'dialog');
-      const title = document.createElement('div');
-      title.className = 'caption';
-      title.textContent = caption;
-      const message = document.createElement('p');
-      message.textContent = text;
-      const buttons = document.createElement('div');
-      buttons.className = 'buttons';
-      const labels = yesNo ? [[yesLabel || 'はい', 1], [noLabel || 'いいえ', 0]] : [[yesLabel || 'OK', 0]];
-      let finished = false;
-      const finish = (answer) => {
-        if (finished) return;
-        finished = true;
-        dialogOpen = false;
-        window.removeEventListener('keydown', onKey, true);
-        box.remove();
-        Module.sound.unlock();
-        stats.answeredAt = performance.now();
-        resolve(answer);
-      };
-      labels.forEach(([label, answer]) => {
-        const b = document.createElement('button');
-        b.textContent = label;
-        b.dataset.answer = String(answer);
-        b.addEventListener('click', () => finish(answer));
-        buttons.appendChild(b);
-      });
-      const onKey = (e) => {
-        if (e.code === 'Enter' || e.code === 'NumpadEnter') finish(yesNo ? 1 : 0);
-        else if (e.code === 'Escape') finish(0);
-        else return;
-        e.preventDefault();
-        e.stopPropagation();
-      };
-      // Only a press that starts while the dialog is open answers it.
-      let before = [];
-      const pollPad = () => {
-        if (finished) return;
-        const pad = firstPad();
-        const now = pad ? pad.buttons.map(held) : [];
-        if (now[0] && !before[0]) finish(yesNo ? 1 : 0);
-        else if (now[1] && !before[1]) finish(0);
-        before = now;
-        if (!finished) requestAnimationFrame(pollPad);
-      };
-      box.append(title, message, buttons);
-      stage.appendChild(box);
-      dialogOpen = true;
-      window.addEventListener('keydown', onKey, true);
-      const pad = firstPad();
-      before = pad ? pad.buttons.map(held) : [];
-      requestAnimationFrame(pollPad);
-      buttons.firstChild.focus();
+    const box = tovakBoxes.ask(caption, text, yesNo, yesLabel, noLabel);
+    if (!stats.askedAt) stats.askedAt = box.shownAt;
+    return box.answer.then((answer) => {
+      Module.sound.unlock();  // answered before the code came: no unlock yet
+      stats.answeredAt = box.answeredAt;
+      return answer;
     });
   }
 
@@ -721,21 +674,8 @@ Module.page = (function () {
   layout();
   stage.addEventListener('pointerdown', () => {
     Module.sound.unlock();
-    if (wantFullscreen && !isFullscreen() && !dialogOpen) enterFullscreen();
+    if (wantFullscreen && !isFullscreen() && !tovakBoxes.waiting()) enterFullscreen();
   });
-
-  // The touch controls come with the first touch, so a page played with
-  // keys never loads them. They show once no finger is down: the page
-  // changes its layout then, and must not move a button from under a tap.
-  let fingersDown = 0;
-  for (const kind of ['touchstart', 'touchend', 'touchcancel']) {
-    window.addEventListener(kind, (e) => { fingersDown = e.touches.length; }, { capture: true, passive: true });
-  }
-  window.addEventListener('touchstart', () => {
-    const script = document.createElement('script');
-    script.src = 'touch.js';
-    document.head.appendChild(script);
-  }, { once: true, capture: true, passive: true });
 
   return {
     ask, start, flip, clear, now, pump, decodePicture, drawCell, drawCellTranslucent, fillBox, drawText,
@@ -743,7 +683,7 @@ Module.page = (function () {
     stopSound: (id) => Module.sound.stop(id), setSoundVolume: (id, percent) => Module.sound.setVolume(id, percent),
     halt, halted: () => halted, showError, stats, setScaling, readMouse, showCursor,
     keepPicture, drawKept, takePauseRequest, stageEnded, touchKey, setTouchLayout, onLayout: null,
-    fingersDown: () => fingersDown, setScreenKeys, screenKeys: () => screenKeys, onScreenKeys: null,
+    fingersDown: () => tovakBoxes.fingersDown(), setScreenKeys, screenKeys: () => screenKeys, onScreenKeys: null,
   };
 })();
 
@@ -754,3 +694,5 @@ Module.printErr = (text) => {
   Module.page.showError(text);
 };
 Module.canvas = document.getElementById('screen');
+// A touch before this script came asked for the touch controls.
+tovakBoxes.pageReady();
