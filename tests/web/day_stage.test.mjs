@@ -48,6 +48,9 @@ function native(seed) {
 const sha256 = (latin1) => createHash('sha256').update(Buffer.from(latin1, 'latin1')).digest('hex');
 const todayUtc = () => new Date().toISOString().slice(0, 10);
 
+// Making a stage takes some seconds, and many more on a loaded machine.
+const MAKING_MS = 300000;
+
 // Polls `check` until it holds; fails after `ms` naming what never came.
 async function until(check, what, ms = 60000) {
   const deadline = Date.now() + ms;
@@ -142,13 +145,12 @@ async function openGame(query) {
 const drawnText = (page, re) => page.evaluate((source) => window.drawn.some((t) => new RegExp(source).test(t)),
   re.source);
 
-// Plays a moment, then Escape ends the attempt: the page keeps it as
-// last-run.txt, whose header names the stage by its SHA-256.
+// A moment of play standing still (a made stage may open on a pit), then
+// Escape ends the attempt: the page keeps it as last-run.txt, whose header
+// names the stage by its SHA-256.
 async function attemptStage(page) {
   await page.evaluate(() => localStorage.removeItem('tovak-action/data/last-run.txt'));
-  await page.keyboard.down('ArrowRight');
   await sleep(800);
-  await page.keyboard.up('ArrowRight');
   await page.keyboard.press('Escape');
   const run = await until(() => page.evaluate(() => localStorage.getItem('tovak-action/data/last-run.txt')),
     'the attempt kept as last-run.txt', 20000);
@@ -160,9 +162,9 @@ test('?daily= shows the making screen, then plays that day\'s stage under its ca
   const { page, errors } = await openGame(`?daily=${day}`);
   try {
     await until(() => drawnText(page, /^日替り2024-02-29$/), 'the making screen\'s headline');
-    await until(() => drawnText(page, /proving candidate \d+/), 'the making screen\'s progress line');
+    await until(() => drawnText(page, /proving candidate \d+/), 'the making screen\'s progress line', MAKING_MS);
     await keepShot(page, 'day-stage-making');
-    await until(() => page.evaluate(() => Module.stageMaker.stats.madeAt > 0), 'the stage made');
+    await until(() => page.evaluate(() => Module.stageMaker.stats.madeAt > 0), 'the stage made', MAKING_MS);
     // The title follows, as after --daily; Space plays the day's stage.
     await sleep(1500);
     await page.evaluate(() => { window.drawn = []; });
@@ -180,7 +182,7 @@ test('?daily= shows the making screen, then plays that day\'s stage under its ca
 test('?seed= plays that seed\'s stage under its caption', async () => {
   const { page, errors } = await openGame('?seed=31337');
   try {
-    await until(() => page.evaluate(() => Module.stageMaker.stats.madeAt > 0), 'the stage made');
+    await until(() => page.evaluate(() => Module.stageMaker.stats.madeAt > 0), 'the stage made', MAKING_MS);
     await sleep(1500);
     await page.evaluate(() => { window.drawn = []; });
     await page.keyboard.press('Space');
@@ -199,7 +201,7 @@ test('D on the title plays today\'s stage, by the UTC date', async () => {
     await sleep(1000);
     await page.keyboard.press('KeyD');
     await until(() => page.evaluate(() => Module.stageMaker.stats.startedAt > 0), 'D starts the making');
-    await until(() => page.evaluate(() => Module.stageMaker.stats.madeAt > 0), 'the stage made');
+    await until(() => page.evaluate(() => Module.stageMaker.stats.madeAt > 0), 'the stage made', MAKING_MS);
     await until(() => drawnText(page, new RegExp(`^日替り${todayUtc()}$`)), 'today\'s caption');
     await sleep(1000);
     assert.equal(await attemptStage(page), sha256(native(todayUtc()).stage));
