@@ -55,12 +55,16 @@ async function onEditor(lang, name, query, body) {
 
 const message = (page) => page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
 
-// Waits until the editor has a stage named `file` open, or says it failed.
-async function opened(page, file) {
-  await page.waitForFunction((f) => window.tovakEditor.name() === f ||
-    /could not be made|作れませんでした/.test(document.getElementById('message').textContent),
-  { timeout: MAKING_MS, polling: 200 }, file);
-  return page.evaluate(() => window.tovakEditor.bytes());
+// Waits until the making has ended (the button is back) and gives the name
+// and the bytes of the stage then open.
+async function opened(page) {
+  const deadline = Date.now() + MAKING_MS;
+  await sleep(200);
+  while (await page.$eval('#open-day-seed', (b) => b.disabled)) {
+    if (Date.now() > deadline) throw new Error(`not made within ${MAKING_MS / 1000} s`);
+    await sleep(200);
+  }
+  return page.evaluate(() => ({ name: window.tovakEditor.name(), bytes: window.tovakEditor.bytes() }));
 }
 
 test('editor.html?daily= opens that day\'s stage, the bytes stagecheck --generate writes', async () => {
@@ -68,7 +72,7 @@ test('editor.html?daily= opens that day\'s stage, the bytes stagecheck --generat
   await onEditor('en', 'daily', '?daily=2026-12-18', async (page, errors) => {
     await page.waitForFunction(() => /^Making the stage of day 2026-12-18: /.test(
       document.getElementById('message').textContent), { timeout: 20000, polling: 50 });
-    assert.equal(await opened(page, 'day-2026-12-18.txt'), want.bytes);
+    assert.deepEqual(await opened(page), { name: 'day-2026-12-18.txt', bytes: want.bytes });
     assert.equal(await message(page), 'Opened the stage of day 2026-12-18: clearable without a miss at every ' +
       `turret phase, the machine's best ${want.seconds} s.`);
     assert.equal(await page.$eval('#day-seed', (e) => e.value), '2026-12-18');
@@ -82,7 +86,7 @@ test('the Day or seed field opens a seed\'s stage, in Japanese', async () => {
     assert.equal(await page.$eval('label[for=day-seed]', (e) => e.textContent), '日付かシード');
     await page.type('#day-seed', '31337');
     await page.click('#open-day-seed');
-    assert.equal(await opened(page, 'seed-31337.txt'), want.bytes);
+    assert.deepEqual(await opened(page), { name: 'seed-31337.txt', bytes: want.bytes });
     assert.equal(await message(page), `シード 31337 のステージを開きました。どの砲台の位相でもミスなしでクリアでき、機械の最短は ${want.seconds} 秒です。`);
     assert.deepEqual(errors, []);
   });

@@ -14,6 +14,9 @@ Module.stageMaker = (function () {
   const SHOWN_VALUE = 40;  // characters of a refused value said back
 
   let worker = null;
+  // Started as the page loads when the query asks for a stage: the prover's
+  // code compiles while the start-up question waits for its answer.
+  let spare = null;
   let asked = 0;  // the id of the latest request
   let state = 0;  // 0 working, 1 made, -1 failed
   let line = '';
@@ -89,7 +92,8 @@ Module.stageMaker = (function () {
   function start(seedText) {
     stop();
     try {
-      worker = new Worker(WORKER);
+      worker = spare || new Worker(WORKER);
+      spare = null;
     } catch (e) {
       return `the page cannot start its stage prover (${e.message})`;
     }
@@ -127,6 +131,11 @@ Module.stageMaker = (function () {
     Module.printErr('tovak-action: ' + wanted.why);
   } else if (wanted.args) {
     Module.arguments = (Module.arguments || []).concat(wanted.args);
+    try {
+      spare = new Worker(WORKER);
+    } catch (e) {
+      spare = null;  // start() tries again, and says why it cannot
+    }
   }
 
   return {
