@@ -145,12 +145,12 @@ async function openGame(query) {
 const drawnText = (page, re) => page.evaluate((source) => window.drawn.some((t) => new RegExp(source).test(t)),
   re.source);
 
-// A moment of play standing still (a made stage may open on a pit), then
-// Escape ends the attempt: the page keeps it as last-run.txt, whose header
-// names the stage by its SHA-256.
+// Escape, as play begins, ends the attempt (a made stage may open on a pit
+// or under a turret's fire): the page keeps it as last-run.txt, whose
+// header names the stage by its SHA-256.
 async function attemptStage(page) {
   await page.evaluate(() => localStorage.removeItem('tovak-action/data/last-run.txt'));
-  await sleep(800);
+  await sleep(200);
   await page.keyboard.press('Escape');
   const run = await until(() => page.evaluate(() => localStorage.getItem('tovak-action/data/last-run.txt')),
     'the attempt kept as last-run.txt', 20000);
@@ -170,9 +170,9 @@ test('?daily= shows the making screen, then plays that day\'s stage under its ca
     await page.evaluate(() => { window.drawn = []; });
     await page.keyboard.press('Space');
     await until(() => drawnText(page, /^日替り2024-02-29$/), 'the HUD\'s caption in play');
-    await sleep(1500);
-    await keepShot(page, 'day-stage-play');
     assert.equal(await attemptStage(page), sha256(native(day).stage));
+    await sleep(1000);
+    await keepShot(page, 'day-stage-play');
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
@@ -203,7 +203,6 @@ test('D on the title plays today\'s stage, by the UTC date', async () => {
     await until(() => page.evaluate(() => Module.stageMaker.stats.startedAt > 0), 'D starts the making');
     await until(() => page.evaluate(() => Module.stageMaker.stats.madeAt > 0), 'the stage made', MAKING_MS);
     await until(() => drawnText(page, new RegExp(`^日替り${todayUtc()}$`)), 'today\'s caption');
-    await sleep(1000);
     assert.equal(await attemptStage(page), sha256(native(todayUtc()).stage));
     assert.deepEqual(errors, []);
   } finally {
