@@ -19,10 +19,14 @@
 //     to its first phase's verdict, and every byte the editor and its
 //     prover's workers fetched by then;
 //  6. the editor's main-thread long tasks while an author paints stage 10
-//     and the prover searches (bench/web/editor.mjs, run as it is).
-// Usage: node bench/web/run.mjs [--loads N] [--play-seconds S] [--strokes N] [--start-only]
+//     and the prover searches (bench/web/editor.mjs, run as it is);
+//  7. the stage of a day made and proven in the page: ?daily= visits of
+//     successive days from 2026-12-18, the time from the making screen's
+//     start to the stage in hand, with the load average as each ends (the
+//     prover's worker shares the machine's cores with everything else).
+// Usage: node bench/web/run.mjs [--loads N] [--play-seconds S] [--strokes N] [--days N] [--start-only]
 // (--loads 0 measures the play rows only; --strokes 0 leaves out painting;
-// --start-only measures the start-up rows alone.)
+// --days 0 the day's stage; --start-only measures the start-up rows alone.)
 // Needs the page built (./web.sh --build) and tests/web's packages (npm ci).
 import os from 'node:os';
 import { createServer } from 'node:http';
@@ -43,6 +47,7 @@ const START_ONLY = args.includes('--start-only');
 // The player reads the question for a second before answering: what the
 // page fetches meanwhile is not in the title's way.
 const READ_MS = 1000;
+const DAYS = START_ONLY ? 0 : option('--days', 5);
 
 // A home connection: 10 Mbit/s down, 40 ms latency, upload not in the way.
 const HOME = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 100e6 / 8 };
@@ -182,6 +187,23 @@ async function play(browser, url, settings) {
 // as the server sends them: the prover's workers fetch their code and
 // data out of the page's own view (Chromium throttles their requests with
 // the page's all the same).
+// A ?daily= visit: from the making screen's start to the stage in hand.
+async function dayStage(browser, url, date) {
+  const { context, page } = await freshPage(browser);
+  await page.goto(`${url}?daily=${date}`, { waitUntil: 'load' });
+  await page.waitForSelector('.dialog button', { timeout: 30000, polling: 5 });
+  await page.click('.dialog button');
+  await page.waitForFunction(() => Module.stageMaker.stats.madeAt > 0, { timeout: 600000, polling: 50 });
+  const s = await page.evaluate(() => ({ ...Module.stageMaker.stats }));
+  await context.close();
+  return { date, ms: s.madeAt - s.startedAt, candidate: s.candidate, explored: s.explored,
+    load: os.loadavg()[0] };
+}
+
+function dayDate(offset) {
+  return new Date(Date.UTC(2026, 11, 18 + offset)).toISOString().slice(0, 10);
+}
+
 async function editorLoad(browser, server, network) {
   const { context, page } = await freshPage(browser);
   server.sent.clear();
@@ -284,6 +306,8 @@ try {
     editorLocal.push(await editorLoad(browser, server, null));
     editorHome.push(await editorLoad(browser, server, HOME));
   }
+  const days = [];
+  for (let i = 0; i < DAYS; ++i) days.push(await dayStage(browser, server.url, dayDate(i)));
   const p = START_ONLY ? null : await play(browser, server.url);
   const slow = START_ONLY ? null : await play(browser, server.url, 'assist.speed = 50\n');
   const loadAfter = os.loadavg().map((x) => x.toFixed(2)).join(' ');
@@ -317,6 +341,13 @@ try {
     }
     row(`Passes per second at 50 % game speed (${slow.passes} in ${slow.seconds.toFixed(1)} s)`, pace(slow).toFixed(2),
       '15.0 ± 0.15', Math.abs(pace(slow) - 15) <= 0.15);
+  }
+  if (days.length) {
+    const at = days.map((d) => d.ms);
+    row(`The day's stage made and proven in the page, from the making screen to the stage (median of ` +
+      `${days.length} days from ${days[0].date})`, `${ms(median(at))} (${days.map((d) => `${d.date} ` +
+      `${(d.ms / 1000).toFixed(1)} s, candidate ${d.candidate}, ${d.explored} states, load ${d.load.toFixed(1)}`)
+        .join('; ')})`, '< 6000 ms', median(at) < 6000);
   }
 } finally {
   await browser.close();

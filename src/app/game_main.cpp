@@ -147,9 +147,29 @@ void GameShutdown(void) {
     EndLibrary();
 }
 
+namespace {
+
+// A stage of a seed asked for at start, made once the window shows.
+struct StartSeed {
+    int pending;
+    unsigned long long seed;
+};
+StartSeed startSeed;
+
+}  // namespace
+
+void MakeSeedStageAtStart(unsigned long long seed) {
+    startSeed.pending = 1;
+    startSeed.seed = seed;
+}
+
 int GameMain(int windowMode) {
     if (GameStartUp(windowMode) != 0) return -1;
-    while (GameFramePass() == 0) {
+    // Made or not (gone back, or failed with its reason on screen), the
+    // title follows; the window closed on the making screen ends the game.
+    bool closed = startSeed.pending && RunSeedStageScreen(startSeed.seed, 0) < 0;
+    startSeed.pending = 0;
+    while (!closed && GameFramePass() == 0) {
     }
     RunsFinish();
     GameShutdown();

@@ -12,6 +12,11 @@ enum {
 // Returns the exit code: 0 after a normal end, -1 when start-up fails.
 int GameMain(int windowMode = WINDOW_MODE_ASK);
 
+// A stage of a seed that GameMain makes, on its making screen, once the
+// window shows and before the title: where the platform makes stages only
+// while the game presents frames (StageMakerNeedsFrames).
+void MakeSeedStageAtStart(unsigned long long seed);
+
 // The same life in pieces, for tools that drive the game pass by pass.
 // GameStartUp returns 0, or -1 after printing why on stderr.
 int GameStartUp(int windowMode = WINDOW_MODE_ASK);

@@ -243,7 +243,8 @@ int main(int argc, char** argv) {
     FindPlayerFolders();
     if (stage && seedText) return BadArgument("--stage", "plays a file: --daily and --seed make a stage of their own");
     if (stage && !TakeStageFile(stage)) return 2;
-    if (seedText && !TakeSeedStage(seed, seedText)) return 255;
+    if (seedText && StageMakerNeedsFrames()) MakeSeedStageAtStart(seed);
+    else if (seedText && !TakeSeedStage(seed, seedText)) return 255;
     if (replay) {
         std::string text;
         if (!ReadWholeFile(replay, RUN_FILE_MAX_BYTES, RUN_FILE_TOO_LONG, &text)) return 2;

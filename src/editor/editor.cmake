@@ -11,7 +11,7 @@ set(EDITOR_INPUTS "${EDITOR_SRC}/editor.html")
 set(EDITOR_OUTPUTS "${TOVAK_WEB_OUT}/editor.html")
 set(EDITOR_COPIES COMMAND ${CMAKE_COMMAND} -E copy "${EDITOR_SRC}/editor.html" "${TOVAK_WEB_OUT}/editor.html")
 
-foreach(name texts.js stage.js files.js verdict.js editor.js editor.css)
+foreach(name texts.js stage.js files.js verdict.js day_seed.js editor.js editor.css)
   list(APPEND EDITOR_INPUTS "${EDITOR_SRC}/${name}")
   list(APPEND EDITOR_OUTPUTS "${EDITOR_OUT}/${name}")
   list(APPEND EDITOR_COPIES COMMAND ${CMAKE_COMMAND} -E copy "${EDITOR_SRC}/${name}" "${EDITOR_OUT}/${name}")

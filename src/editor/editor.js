@@ -404,6 +404,31 @@ function startEditor(pictures) {
     }
   });
 
+  // ---- a day's or a seed's stage ----------------------------------------
+  async function openDaySeed(text) {
+    const wanted = daySeedOf(text.trim());
+    if (!wanted) {
+      say(T('daySeedBad', text));
+      return;
+    }
+    const button = $('open-day-seed');
+    button.disabled = true;
+    say(T('daySeedMaking', wanted.label, '…'), 'info');
+    const got = await makeDaySeedStage(wanted.seed, (line) => say(T('daySeedMaking', wanted.label, line), 'info'));
+    button.disabled = false;
+    const parsed = got.error ? { error: got.error } : parseStage(got.stage);
+    if (parsed.error) {
+      say(T('daySeedFailed', wanted.label, parsed.error));
+      return;
+    }
+    open(parsed.rows, wanted.file);
+    say(T('daySeedMade', wanted.label, (got.passes[0] / 30).toFixed(1)), 'info');
+  }
+  $('open-day-seed').addEventListener('click', () => openDaySeed($('day-seed').value));
+  $('day-seed').addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' && !$('open-day-seed').disabled) openDaySeed($('day-seed').value);
+  });
+
   async function openFragment(fresh) {
     const got = await stageFromFragment(location.hash);
     if (got.error) say(got.error + ' ' + T(fresh ? 'newShownInstead' : 'gridUnchanged'));
@@ -484,11 +509,18 @@ function startEditor(pictures) {
     verdict: () => JSON.parse(JSON.stringify(ed.verdict)),
     tileSize: () => ed.size,
     undoDepth: () => ed.history.undo.length,
+    name: () => ed.name,
   };
 
   fit();
   changed();
   if (location.hash) openFragment(true);
+  const asked = daySeedFromQuery(location.search);
+  if (asked.bad !== undefined) say(T('daySeedBad', asked.bad));
+  else if (asked.text) {
+    $('day-seed').value = asked.text;
+    openDaySeed(asked.text);
+  }
 }
 
 (async function main() {

@@ -272,5 +272,10 @@ int PollStageMaker(char* progress, int progressSize);
 int StageMakerStage(char* out, int size);
 int StageMakerRun(char* out, int size);
 void StopStageMaker(void);
+// 1 where the maker's answers come only while the game presents frames
+// (the page's worker answers between two of them), so a stage asked for
+// at start is made once the window shows; 0 where the game may wait for
+// it before then.
+int StageMakerNeedsFrames(void);
 // Seconds since 1970 (UTC): the day whose stage D plays.
 long long WallClockSeconds(void);

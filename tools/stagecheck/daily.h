@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "stagecheck/prover.h"
 
@@ -41,6 +42,31 @@ struct DayOptions {
 };
 
 DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options);
+
+// One phase's proof of a candidate.
+struct PhaseOutcome {
+    bool ok = false;
+    long long passes = 0;
+    long long explored = 0;
+    std::string line;            // stagecheck's line for it; "" when stopped early
+    std::vector<unsigned> keys;  // the clear's keys, when ok
+};
+
+// The turret phase (frame counter) of phase k of DAY_PHASES.
+int DayPhase(int k);
+// A progress line to the maker's listener, if any.
+void TellDay(const DayOptions& options, const std::string& line);
+
+// Proves the candidate now set as the stage played alone at every phase:
+// true when each is cleared without a miss. The first refusal ends it. The
+// tools and the game's maker run the phases side by side, a child process
+// each (daily_children.cpp); the page, which has no processes, one after
+// another (web/daily_in_turn.cpp). Either decides alike.
+bool ProveCandidate(const SimOptions& sim, const DayOptions& options, int candidate,
+                    PhaseOutcome outcomes[DAY_PHASES]);
+// The same in this process, one phase after another.
+bool ProvePhasesInTurn(const SimOptions& sim, const DayOptions& options, int candidate,
+                       PhaseOutcome outcomes[DAY_PHASES]);
 
 // A proof child's last act: its whole answer down the pipe, then exit
 // (status 3 if the pipe would not take it).

@@ -206,4 +206,6 @@ void StopStageMaker(void) {
     RemoveFolder();
 }
 
+int StageMakerNeedsFrames(void) { return 0; }
+
 long long WallClockSeconds(void) { return static_cast<long long>(time(nullptr)); }

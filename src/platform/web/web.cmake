@@ -75,7 +75,7 @@ target_link_libraries(tovak-action-web PRIVATE tovak_game tovak_platform_web)
 target_compile_definitions(tovak-action-web PRIVATE TOVAK_VERSION="${PROJECT_VERSION}")
 set_target_properties(tovak-action-web PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${TOVAK_WEB_OUT}"
-  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/web_sound.js;${WEB_DIR}/web_code.js;${WEB_DIR}/web_runs.js;${WEB_DIR}/web_editor_stage.js;${WEB_DIR}/web_offline.js;${WEB_SHELL};${WEB_SOUND_LIST};${WEB_LIMITS_JS}")
+  LINK_DEPENDS "${WEB_DIR}/web_page.js;${WEB_DIR}/web_sound.js;${WEB_DIR}/web_code.js;${WEB_DIR}/web_runs.js;${WEB_DIR}/web_editor_stage.js;${WEB_DIR}/web_stage_maker.js;${WEB_DIR}/web_offline.js;${WEB_SHELL};${WEB_SOUND_LIST};${WEB_LIMITS_JS}")
 target_link_options(tovak-action-web PRIVATE
   -O2
   # The title's own loop and the wait in FlipScreen block as they do
@@ -93,6 +93,7 @@ target_link_options(tovak-action-web PRIVATE
   "SHELL:--pre-js ${WEB_DIR}/web_code.js"
   "SHELL:--pre-js ${WEB_DIR}/web_runs.js"
   "SHELL:--pre-js ${WEB_DIR}/web_editor_stage.js"
+  "SHELL:--pre-js ${WEB_DIR}/web_stage_maker.js"
   "SHELL:--pre-js ${WEB_SOUND_LIST}"
   "SHELL:--pre-js ${WEB_DIR}/web_offline.js"
   "SHELL:--shell-file ${WEB_SHELL}"

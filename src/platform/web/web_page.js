@@ -5,7 +5,8 @@
 // layout. The game's C++ reaches all
 // of it through Module.page; the sounds are web_sound.js's, the code's and
 // font's loading web_code.js's, the runs' buttons web_runs.js's, a stage
-// from the editor web_editor_stage.js's, offline play web_offline.js's.
+// from the editor web_editor_stage.js's, the stage of a day or seed
+// web_stage_maker.js's, offline play web_offline.js's.
 /* global Module, HEAP8, HEAP32, tovakBoxes */
 Module.page = (function () {
   'use strict';

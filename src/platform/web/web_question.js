@@ -167,9 +167,12 @@ window.tovakBoxes = (function () {
 
   // The game asks at start-up unless the page plays a stage from the
   // editor (in a window), replays a run file (whose check comes first), or
-  // the settings keep an answer.
+  // the settings keep an answer. A query naming a day or seed is checked by
+  // the game's script first (a bad one gets its refusal and no question),
+  // so the game asks for itself there.
   function guess() {
-    if (new URLSearchParams(location.search).get('stage') === 'editor') return;
+    const query = new URLSearchParams(location.search);
+    if (query.get('stage') === 'editor' || query.has('daily') || query.has('seed')) return;
     try {
       if (window.sessionStorage.getItem('tovak-action/replay-pending') !== null) return;
     } catch (e) {

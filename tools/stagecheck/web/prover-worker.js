@@ -5,6 +5,12 @@
 // messages and one {type:'phase', ...}, then {type:'done', id}. The lines
 // are stagecheck's own. A check runs to its end; the page cancels one by
 // terminating the worker.
+//   {type:'make', id, seed}
+// (`seed` a date YYYY-MM-DD or a seed 0 to 4294967295, as stagecheck
+// --generate takes it) makes that stage and proves it: {type:'making',
+// line} for each of stagecheck's progress lines, one {type:'made', ok, why,
+// label, candidate, passes, explored, stage, run} (the stage file's and the
+// machine's run's bytes as strings, one char a byte), then {type:'done'}.
 'use strict';
 
 importScripts('prover.js');
@@ -91,8 +97,42 @@ async function check(request) {
   postMessage({ type: 'done', id });
 }
 
+const SEED_TEXT = /^(\d{4}-\d{2}-\d{2}|\d{1,10})$/;
+
+function failMake(id, why) {
+  postMessage({ type: 'made', id, ok: false, why, label: '', candidate: -1, passes: [0, 0, 0], explored: 0,
+    stage: '', run: '' });
+}
+
+async function make(m) {
+  const id = m.id;
+  // The module says what is wrong with a well-formed text; anything else
+  // never reaches it.
+  if (typeof m.seed !== 'string' || !SEED_TEXT.test(m.seed)) {
+    failMake(id, `seed: give a date YYYY-MM-DD or a seed 0 to 4294967295, not ${JSON.stringify(m.seed)}`);
+    postMessage({ type: 'done', id });
+    return;
+  }
+  let text = 0, mod = null;
+  try {
+    mod = await loadProver();
+    mod.onProverMessage = (msg) => postMessage(msg);
+    text = mod._malloc(m.seed.length + 1);
+    if (!text) throw new Error('out of memory');
+    mod.stringToUTF8(m.seed, text, m.seed.length + 1);
+    mod._ProverMake(id, text, 0);
+    mod._free(text);
+  } catch (e) {
+    prover = null;
+    const said = String(e && e.message ? e.message : e).replace(/\s*Build with .*$/, '');
+    failMake(id, /^Aborted/.test(said) ? `the prover stopped: ${said} (out of memory?)` : `the prover stopped: ${said}`);
+  }
+  postMessage({ type: 'done', id });
+}
+
 let queue = Promise.resolve();
 onmessage = (event) => {
   const m = event.data;
   if (m && m.type === 'check') queue = queue.then(() => check(m));
+  else if (m && m.type === 'make') queue = queue.then(() => make(m));
 };

@@ -1,13 +1,16 @@
 // The stage prover in the page's Web Worker: stagecheck's verdict on a
 // stage handed over as bytes, one phase after another, with the search's
-// progress and the clear's route sent to the page as they come.
+// progress and the clear's route sent to the page as they come; and the
+// stage of a day or seed, made and proven as stagecheck --generate makes it.
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
+#include "stagecheck/daily.h"
 #include "stagecheck/verdict.h"
+#include "world/stage_gen.h"
 #include "world/stage_lint.h"
 
 namespace {
@@ -158,4 +161,49 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ProverCheck(int id, const char* name, const
                           ",\"elapsed\":" + Number((NowMs() - started) / 1000.0) + "}";
         SendToPage(msg.c_str());
     }
+}
+
+namespace {
+
+void OnMakeProgress(const char* line, void* user) {
+    SendToPage((Head("making", *static_cast<int*>(user)) + ",\"line\":" + Quote(line) + "}").c_str());
+}
+
+}  // namespace
+
+// Sends a "making" message for each of stagecheck's progress lines, then
+// one "made": the stage file and the machine's run, or why there is none.
+// `budget` 0 is the maker's own.
+extern "C" EMSCRIPTEN_KEEPALIVE void ProverMake(int id, const char* seedText, double budget) {
+    uint64_t seed = 0;
+    std::string why;
+    DayStageResult day;
+    if (ParseSeedText(seedText, &seed) != 0) {
+        why = std::string("'") + seedText + "': give a date YYYY-MM-DD or a seed 0 to 4294967295";
+    } else {
+        // Start-up reads every stage file: any stage does, as the candidate
+        // itself is played alone in stage 1's place.
+        static char first[GENERATED_STAGE_BYTES];
+        int n = GenerateStage(seed, 0, first);
+        if (!WriteStageFiles(std::string(first, static_cast<size_t>(n)))) {
+            why = "cannot write the prover's stage files";
+        } else {
+            DayOptions options;
+            options.dataDir = DATA_DIR;
+            if (budget > 0) options.budget = static_cast<long long>(budget);
+            options.progress = OnMakeProgress;
+            options.progressUser = &id;
+            day = MakeProvenStage(seed, options);
+            if (!day.ok) why = day.why;
+        }
+    }
+    std::string passes = "[";
+    for (int k = 0; k < DAY_PHASES; ++k) passes += (k ? "," : "") + std::to_string(day.passes[k]);
+    char label[40] = "";
+    if (why.empty()) SeedLabel(seed, label, sizeof label);
+    SendToPage((Head("made", id) + ",\"ok\":" + (day.ok ? "true" : "false") + ",\"why\":" + Quote(why) +
+                ",\"label\":" + Quote(label) + ",\"candidate\":" + std::to_string(day.candidate) +
+                ",\"passes\":" + passes + "],\"explored\":" + std::to_string(day.explored) +
+                ",\"stage\":" + Quote(day.bytes) + ",\"run\":" + Quote(day.machineRun) + "}")
+                   .c_str());
 }

@@ -31,6 +31,9 @@ file(GLOB PROVER_INPUT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platf
 add_executable(tovak-prover-web
   ${PROVER_WEB_DIR}/prover_entry.cpp
   ${PROVER_WEB_DIR}/prover_media.cpp
+  ${PROVER_WEB_DIR}/daily_in_turn.cpp
+  ${PROJECT_SOURCE_DIR}/tools/stagecheck/daily.cpp
+  ${PROJECT_SOURCE_DIR}/tools/stagecheck/figures.cpp
   ${PROJECT_SOURCE_DIR}/tools/stagecheck/verdict.cpp
   ${PROJECT_SOURCE_DIR}/tools/stagecheck/prover.cpp
   ${PROJECT_SOURCE_DIR}/tools/stagecheck/solution.cpp
@@ -43,7 +46,8 @@ add_executable(tovak-prover-web
   ${PROJECT_SOURCE_DIR}/src/platform/common/file_checks.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/common/player_files.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/common/player_file_writer.cpp
-  # The game library calls the stage maker; the prover never makes a stage.
+  # The game library calls the page's stage maker; the prover is what that
+  # maker runs, and never calls it.
   ${PROJECT_SOURCE_DIR}/src/platform/web/web_stage_maker.cpp)
 target_include_directories(tovak-prover-web BEFORE PRIVATE ${PROVER_WEB_DIR}/shim)
 target_include_directories(tovak-prover-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
@@ -60,7 +64,7 @@ target_link_options(tovak-prover-web PRIVATE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s MAXIMUM_MEMORY=4GB"
   "SHELL:-s EXIT_RUNTIME=0"
-  "SHELL:-s EXPORTED_FUNCTIONS=_ProverCheck,_malloc,_free"
+  "SHELL:-s EXPORTED_FUNCTIONS=_ProverCheck,_ProverMake,_malloc,_free"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=stringToUTF8,lengthBytesUTF8"
   "SHELL:--preload-file ${PROVER_MEDIA_DIR}@/prover/media")
 
