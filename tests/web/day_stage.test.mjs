@@ -128,6 +128,8 @@ test('the worker refuses a text that names no day or seed, and says why', async 
 // the game draws kept in window.drawn.
 async function openGame(query) {
   const { page, errors } = await openPage(browser, server.url + query);
+  // The game's script starts after the page's first frame, not by its load.
+  await page.waitForFunction(() => window.Module && Module.page, { timeout: 20000 });
   await page.evaluate(() => {
     window.drawn = [];
     const draw = Module.page.drawText;
