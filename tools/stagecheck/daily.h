@@ -15,6 +15,13 @@ const int DAY_CANDIDATES = 12;
 // States each phase's proof may search: a candidate that needs more is
 // dropped, which bounds the time a seed takes.
 const long long DAY_BUDGET = 200000;
+const double DAY_PROGRESS_WEIGHT = PROGRESS_WEIGHT;
+// A day's stage is a challenge, not a stroll: its best proven clear (the
+// quickest phase) lies in this span and is this many times a straight dash
+// along it. A proven candidate outside them is dropped like a refused one.
+const double DAY_MIN_SECONDS = 25.0;
+const double DAY_MAX_SECONDS = 90.0;
+const double DAY_MIN_PACE = 1.5;
 
 struct DayStageResult {
     bool ok = false;
@@ -24,6 +31,7 @@ struct DayStageResult {
     long long passes[DAY_PHASES] = {};  // play passes of each phase's clear
     std::string machineRun;          // the phase-0 clear as a run file
     long long explored = 0;          // states searched, every candidate and phase
+    long long phaseExplored[DAY_PHASES] = {};  // states each phase of the chosen candidate took
 };
 
 // Told of each step: a candidate begun, a phase decided.
@@ -32,6 +40,7 @@ typedef void (*DayProgress)(const char* line, void* user);
 struct DayOptions {
     std::string dataDir = ".";
     long long budget = DAY_BUDGET;
+    double progressWeight = DAY_PROGRESS_WEIGHT;
     int firstCandidate = 0;  // tests start later to reach a given candidate
     // Tests: candidates below this get a wall from the floor to the top
     // of the map, which no run gets past, so the prover must refuse them.
@@ -41,6 +50,10 @@ struct DayOptions {
 };
 
 DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options);
+
+// Why a stage cleared in these play passes at the three phases is too
+// quick or too slow for a day, or "" when it is neither.
+std::string DayPaceFault(const std::string& bytes, const long long passes[DAY_PHASES]);
 
 // A proof child's last act: its whole answer down the pipe, then exit
 // (status 3 if the pipe would not take it).
