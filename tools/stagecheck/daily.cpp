@@ -221,6 +221,7 @@ DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options) {
         result.ok = true;
         result.bytes.assign(bytes, static_cast<size_t>(n));
         result.candidate = c;
+        result.machineKeys = outcomes[0].keys;
         for (int k = 0; k < DAY_PHASES; ++k) {
             result.passes[k] = outcomes[k].passes;
             result.phaseExplored[k] = outcomes[k].explored;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "stagecheck/prover.h"
 
@@ -30,6 +31,7 @@ struct DayStageResult {
     int candidate = -1;              // which of the seed's candidates it is
     long long passes[DAY_PHASES] = {};  // play passes of each phase's clear
     std::string machineRun;          // the phase-0 clear as a run file
+    std::vector<unsigned> machineKeys;  // its keys, pass by pass after the title
     long long explored = 0;          // states searched, every candidate and phase
     long long phaseExplored[DAY_PHASES] = {};  // states each phase of the chosen candidate took
 };
