@@ -131,6 +131,35 @@ TEST(DayStage, APlayersClearIsKeptUnderTheStagesShaAndReplays) {
     RunCommand("rm -rf " + dir);
 }
 
+// A flat stage `columns` wide: a straight dash along it takes columns / 8 s.
+std::string FlatStage(int columns) {
+    std::string bytes;
+    for (int r = 0; r < 12; ++r) bytes += std::string(static_cast<size_t>(columns), r == 11 ? '1' : '0') + "\r\n";
+    return bytes;
+}
+
+// A proven candidate is kept only when its quickest phase's clear is 25 to
+// 90 s and at least 1.5 times a dash along it (30 passes a second).
+TEST(DayStage, AProvenStageTooQuickOrTooSlowForADayIsFaulted) {
+    struct Case {
+        int columns;
+        long long passes[DAY_PHASES];
+        bool fault;
+    };
+    const Case cases[] = {
+        {120, {750, 750, 750}, false},     // 25.0 s, 1.67 times a 15 s dash
+        {120, {760, 749, 760}, true},      // under 25 s at one phase
+        {160, {900, 900, 900}, false},     // 30.0 s: just 1.5 times a 20 s dash
+        {160, {900, 899, 950}, true},      // the quickest phase is under 1.5 times
+        {160, {2700, 2700, 2700}, false},  // 90 s
+        {160, {2701, 2701, 2701}, true},   // over 90 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.passes[1]) + " passes");
+        EXPECT_EQ(!DayPaceFault(FlatStage(c.columns), c.passes).empty(), c.fault);
+    }
+}
+
 TEST(DayStage, GenerateWritesTheSameBytesForADateAsForItsSeed) {
     std::string dir = TempFolder();
     RunResult r = RunCommand(Tool("stagecheck") + " --data " + TOVAK_SOURCE_DIR +
