@@ -219,8 +219,9 @@ struct ModuleRow {
 
 // Climbs are the backbone, as in the shipped stages; enemy groups and the
 // harder pieces come less often. Paces were measured on stages made of one
-// module alone; guarded stairs and stepping stones cost the proof the most
-// states per column, so they never make up a slow stage's pace.
+// module alone, then set lower for the two that cost the proof the most
+// states per column: stepping stones count for less of a slow stage's
+// pace, and guarded stairs are never picked to make it up.
 const ModuleRow kModules[] = {
     {RunModule, 2, 0, 10},
     {MountainModule, 9, 2, 19},
