@@ -34,14 +34,15 @@ double Load(void) {
 }
 
 struct Tally {
-    int refusedBudget = 0, refusedBlocked = 0;
+    int refusedBudget = 0, droppedPace = 0;
 };
 
-// Counts how the dropped candidates' phases ended, from the verdict lines.
+// Counts how the dropped candidates ended, from the progress lines: a phase
+// out of budget, or proven but too quick for a day.
 void Count(const char* line, void* user) {
     Tally* t = static_cast<Tally*>(user);
     if (strstr(line, "FAIL budget")) ++t->refusedBudget;
-    if (strstr(line, "FAIL every route")) ++t->refusedBlocked;
+    if (strstr(line, " dropped: ")) ++t->droppedPace;
 }
 
 }  // namespace
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     printf("budget %lld states a phase, progress weight %.1f; load average %.2f at the start\n\n", budget, weight, Load());
-    printf("| day | candidate | phase-budget refusals | states, chosen (phase 0 / 100 / 200) | states, all | wall s | CPU s | load |\n");
-    printf("|---|---:|---:|---|---:|---:|---:|---:|\n");
+    printf("| day | candidate | phase-budget refusals | proven, too quick | states, chosen (phase 0 / 100 / 200) | states, all | wall s | CPU s | load |\n");
+    printf("|---|---:|---:|---:|---|---:|---:|---:|---:|\n");
     double wallTotal = 0, cpuTotal = 0, wallMax = 0, cpuMax = 0;
     int days = 0, under2 = 0;
     for (uint64_t seed = DaySeed(y0, m0, d0); seed <= DaySeed(y1, m1, d1); ++seed) {
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
         double cpu = CpuSeconds() - cpu0;
         char label[40];
         SeedLabel(seed, label, sizeof label);
-        printf("| %s | %s | %d | %lld / %lld / %lld | %lld | %.2f | %.2f | %.1f |\n", label,
-               day.ok ? std::to_string(day.candidate).c_str() : "none", tally.refusedBudget, day.phaseExplored[0],
+        printf("| %s | %s | %d | %d | %lld / %lld / %lld | %lld | %.2f | %.2f | %.1f |\n", label,
+               day.ok ? std::to_string(day.candidate).c_str() : "none", tally.refusedBudget, tally.droppedPace, day.phaseExplored[0],
                day.phaseExplored[1], day.phaseExplored[2], day.explored, wall, cpu, Load());
         fflush(stdout);
         ++days;
