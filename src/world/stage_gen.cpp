@@ -11,10 +11,19 @@ const int MAX_COLUMNS = 255;
 // is well under this.
 const int SCRATCH_COLUMNS = MAX_COLUMNS + 40;
 
-// Lengths that give a clear of about 25 to 35 s and keep the proof short:
-// the search grows with every column it must cross.
-const int MIN_LENGTH = 128;
-const int LENGTH_SPAN = 20;
+// Lengths that, at the pace below, give a clear of about 27 to 40 s and
+// keep the proof short: the search grows with every column it must cross.
+const int MIN_LENGTH = 136;
+const int LENGTH_SPAN = 16;
+// Pace is a module's time to cross against a straight dash, in tenths. A
+// stage that falls behind this running pace gets only the slow modules
+// until it catches up, so no day is a dash with a few things in the way.
+// It allows for the flat run-in and run-out, which go at a dash.
+const int TARGET_PACE = 18;
+const int SLOW_PACE = 13;
+// Every so many modules one is picked from all of them, behind the pace or
+// not, so tunnels, walls of blocks and ledges still turn up.
+const int FREE_PICK_EVERY = 4;
 // A run of more than this many columns with nothing to do gets a walker.
 const int EMPTY_RUN_LIMIT = 6;
 // How high a jump reaches above the floor, in rows: a solid tile there is
@@ -41,6 +50,7 @@ struct Builder {
     char cols[SCRATCH_COLUMNS][ROWS];
     int x;  // next column to lay
     int h;  // ground height in tiles (row 11 is height 1)
+    int paced;  // columns laid times their pace
 };
 
 void Column(Builder* b, int h) {
@@ -138,7 +148,7 @@ void CapStairModule(Builder* b, Rng* r) { CapStair(b, kStairs[Below(r, 3)], 0); 
 void CapGuardModule(Builder* b, Rng* r) { CapStair(b, StairShape{3, 2, 3}, Below(r, 2) ? '5' : '6'); }
 
 void WalkersModule(Builder* b, Rng* r) { Walkers(b, Between(r, 4, 7), '5', 3); }
-void TurretsModule(Builder* b, Rng*) { Walkers(b, 4, '6', 5); }
+void TurretsModule(Builder* b, Rng*) { Walkers(b, 8, '6', 4); }
 void WalkingTurretsModule(Builder* b, Rng*) { Walkers(b, 6, '7', 5); }
 
 // A passage one tile high under a band too thick to jump onto.
@@ -204,33 +214,42 @@ struct ModuleRow {
     void (*lay)(Builder*, Rng*);
     int weight;
     int gapAfter;  // flat columns laid after it, at least
+    int pace;      // tenths of a dash's time per column, as the prover clears it
 };
 
 // Climbs are the backbone, as in the shipped stages; enemy groups and the
-// harder pieces come less often.
+// harder pieces come less often. Paces were measured on stages made of one
+// module alone, then set lower for the two that cost the proof the most
+// states per column: stepping stones count for less of a slow stage's
+// pace, and guarded stairs are never picked to make it up.
 const ModuleRow kModules[] = {
-    {RunModule, 2, 0},
-    {MountainModule, 9, 2},
-    {CapStairModule, 5, 2},
-    {CapGuardModule, 4, 2},
-    {PitModule, 3, 0},
-    {WalkersModule, 3, 0},
-    {TurretsModule, 2, 1},
-    {WalkingTurretsModule, 1, 1},
-    {TunnelModule, 2, 1},
-    {BlockWallModule, 1, 1},
-    {ShotsModule, 2, 1},
-    {LedgeModule, 2, 1},
-    {StonesModule, 1, 1},
+    {RunModule, 2, 0, 10},
+    {MountainModule, 9, 2, 19},
+    {CapStairModule, 5, 2, 17},
+    {CapGuardModule, 1, 2, 12},
+    {PitModule, 3, 0, 15},
+    {WalkersModule, 3, 0, 15},
+    {TurretsModule, 2, 1, 13},
+    {WalkingTurretsModule, 1, 1, 14},
+    {TunnelModule, 2, 1, 11},
+    {BlockWallModule, 1, 1, 10},
+    {ShotsModule, 2, 1, 13},
+    {LedgeModule, 2, 1, 10},
+    {StonesModule, 2, 1, 14},
 };
 
-int PickModule(Rng* r) {
+// A module by weight; only the slow ones while the stage is behind its pace.
+int PickModule(Rng* r, bool slowOnly) {
     int total = 0;
-    for (const ModuleRow& m : kModules) total += m.weight;
+    for (const ModuleRow& m : kModules)
+        if (!slowOnly || m.pace >= SLOW_PACE) total += m.weight;
     int pick = Below(r, total);
     int i = 0;
-    while (pick >= kModules[i].weight) pick -= kModules[i++].weight;
-    return i;
+    for (;; ++i) {
+        if (slowOnly && kModules[i].pace < SLOW_PACE) continue;
+        if (pick < kModules[i].weight) return i;
+        pick -= kModules[i].weight;
+    }
 }
 
 bool Solid(char tile) { return tile >= '1' && tile <= '4'; }
@@ -305,11 +324,15 @@ int GenerateStage(uint64_t seed, int candidate, char* out) {
     const int length = MIN_LENGTH + Below(&r, LENGTH_SPAN + 1);
     Builder* b = &scratch;
     Start(b);
-    for (;;) {
+    b->paced = b->x * 10;
+    for (int picks = 1;; ++picks) {
         saved = *b;
-        const ModuleRow& m = kModules[PickModule(&r)];
+        const bool behind = b->paced < TARGET_PACE * b->x;
+        const ModuleRow& m = kModules[PickModule(&r, behind && picks % FREE_PICK_EVERY != 0)];
+        int x0 = b->x;
         m.lay(b, &r);
         Flat(b, m.gapAfter + Below(&r, 2));
+        b->paced += (b->x - x0) * m.pace;
         if (b->x + 10 > length) {
             *b = saved;
             break;

@@ -5,9 +5,16 @@
 
 #include <string>
 
+#include "app/game_main.h"
+#include "common/key_script.h"
+#include "common/sim_session.h"
+#include "modes/runs.h"
+#include "platform/platform.h"
+#include "profile/records.h"
 #include "profile/run_file.h"
 #include "profile/sha256.h"
 #include "stagecheck/daily.h"
+#include "stagecheck/solution.h"
 #include "tool_fixture.h"
 #include "world/stage_alone.h"
 #include "world/stage_gen.h"
@@ -30,13 +37,27 @@ std::string Sha(const std::string& bytes) {
 
 RunRecord machineRun;  // large: kept off the stack
 
+const uint64_t kSeed = 12345;
+
+// The stage of kSeed with its first candidate sealed, made once for the
+// tests that play it: making it is the slow part.
+const DayStageResult& SealedFirstDay() {
+    static DayStageResult day;
+    static bool made = false;
+    if (!made) {
+        DayOptions options;
+        options.dataDir = TOVAK_SOURCE_DIR;
+        options.sealBelow = 1;
+        day = MakeProvenStage(kSeed, options);
+        ClearAloneStage();
+        made = true;
+    }
+    return day;
+}
+
 TEST(DayStage, ASealedFirstCandidateIsDroppedAndTheNextProvenOneIsTheStage) {
-    const uint64_t seed = 12345;
-    DayOptions options;
-    options.dataDir = TOVAK_SOURCE_DIR;
-    options.sealBelow = 1;
-    DayStageResult day = MakeProvenStage(seed, options);
-    ClearAloneStage();
+    const uint64_t seed = kSeed;
+    const DayStageResult& day = SealedFirstDay();
     ASSERT_TRUE(day.ok) << day.why;
     // The sealed candidate is refused; the stage is a later candidate of
     // the same seed (the prover may refuse more on its budget).
@@ -66,6 +87,77 @@ TEST(DayStage, ASealedFirstCandidateIsDroppedAndTheNextProvenOneIsTheStage) {
     r = RunCommand(Tool("stagecheck") + " --data " + TOVAK_SOURCE_DIR + " " + dir + "/day.txt");
     EXPECT_EQ(r.status, 0) << r.output;
     RunCommand("rm -rf " + dir);
+}
+
+// A player's clear of the made stage, played on the fake platform with the
+// machine's keys, is kept under the stage file's SHA-256 (not under stage
+// 1, whose place it takes), and the kept best replays in tovak-sim from
+// the stage file.
+TEST(DayStage, APlayersClearIsKeptUnderTheStagesShaAndReplays) {
+    const DayStageResult& day = SealedFirstDay();
+    ASSERT_TRUE(day.ok) << day.why;
+    const std::string sha = Sha(day.bytes);
+    const std::string dir = TempFolder();
+    ASSERT_EQ(SetAloneStage(day.bytes.data(), static_cast<int>(day.bytes.size())), "");
+    SimOptions sim;
+    sim.dataDir = TOVAK_SOURCE_DIR;
+    sim.stage = 1;
+    sim.frameCounter = 0;
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(SolutionScript(sim, day.machineKeys, "FILE"), "clear", &script, &error)) << error;
+    ASSERT_EQ(SimStart(sim, &script), 0);
+    SetPlayerFolders((dir + "/config").c_str(), (dir + "/data").c_str());
+    KeepPlayersRuns();
+    while (SimPass()) {
+    }
+    SetRunEndedHook(nullptr);
+    const int bestMs = StageBestMs(sha.c_str());
+    SimFinish();
+    ClearAloneStage();
+    EXPECT_GT(bestMs, 0) << "no record under the stage's SHA-256";
+
+    std::string best = ReadFile(dir + "/data/best-" + sha + "-a.run");
+    ASSERT_NE(best, "") << "the best run is not kept under the stage's SHA-256";
+    EXPECT_NE(best.find("stage: " + sha), std::string::npos);
+    EXPECT_NE(best.find("outcome: clear"), std::string::npos);
+    EXPECT_NE(ReadFile(dir + "/data/records.txt").find(sha), std::string::npos);
+
+    WriteFile(dir + "/day.txt", day.bytes);
+    RunResult r = RunCommand(Tool("tovak-sim") + " --data " + TOVAK_SOURCE_DIR + " --stage-file " + dir +
+                             "/day.txt --replay " + dir + "/data/best-" + sha + "-a.run");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("as recorded"), std::string::npos) << r.output;
+    RunCommand("rm -rf " + dir);
+}
+
+// A flat stage `columns` wide: a straight dash along it takes columns / 8 s.
+std::string FlatStage(int columns) {
+    std::string bytes;
+    for (int r = 0; r < 12; ++r) bytes += std::string(static_cast<size_t>(columns), r == 11 ? '1' : '0') + "\r\n";
+    return bytes;
+}
+
+// A proven candidate is kept only when its quickest phase's clear is 25 to
+// 90 s and at least 1.5 times a dash along it (30 passes a second).
+TEST(DayStage, AProvenStageTooQuickOrTooSlowForADayIsFaulted) {
+    struct Case {
+        int columns;
+        long long passes[DAY_PHASES];
+        bool fault;
+    };
+    const Case cases[] = {
+        {120, {750, 750, 750}, false},     // 25.0 s, 1.67 times a 15 s dash
+        {120, {760, 749, 760}, true},      // under 25 s at one phase
+        {160, {900, 900, 900}, false},     // 30.0 s: just 1.5 times a 20 s dash
+        {160, {900, 899, 950}, true},      // the quickest phase is under 1.5 times
+        {160, {2700, 2700, 2700}, false},  // 90 s
+        {160, {2701, 2701, 2701}, true},   // over 90 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.passes[1]) + " passes");
+        EXPECT_EQ(!DayPaceFault(FlatStage(c.columns), c.passes).empty(), c.fault);
+    }
 }
 
 TEST(DayStage, GenerateWritesTheSameBytesForADateAsForItsSeed) {

@@ -1,8 +1,10 @@
 #include "stagecheck/daily.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "modes/runs.h"
+#include "stagecheck/figures.h"
 #include "stagecheck/solution.h"
 #include "stagecheck/verdict.h"
 #include "world/stage_alone.h"
@@ -40,15 +42,32 @@ bool RecordMachineRun(const SimOptions& sim, const std::vector<unsigned>& keys, 
     return true;
 }
 
-// A wall of solid tiles across every row in column 8.
+// A wall of solid tiles across every row in column 4, in the flat run-in
+// every generated stage begins with. Further on, a climb beside it could
+// lift the player above the map's top row and over it.
 void Seal(char* bytes, int length) {
     int width = length / STAGE_LINES;  // a row and its CR LF
-    for (int r = 0; r < STAGE_LINES; ++r) bytes[r * width + 8] = '3';
+    for (int r = 0; r < STAGE_LINES; ++r) bytes[r * width + 4] = '3';
 }
 
 const int TURRET_PERIOD = 300;
 
 }  // namespace
+
+std::string DayPaceFault(const std::string& bytes, const long long passes[DAY_PHASES]) {
+    long long best = passes[0];
+    for (int k = 1; k < DAY_PHASES; ++k) best = passes[k] < best ? passes[k] : best;
+    const double seconds = best / 30.0;
+    const double dash = MeasureStage(bytes).dashSeconds;
+    char why[120] = "";
+    if (seconds < DAY_MIN_SECONDS || seconds > DAY_MAX_SECONDS)
+        snprintf(why, sizeof why, "its best clear, %.1f s, is outside %.0f to %.0f s", seconds, DAY_MIN_SECONDS,
+                 DAY_MAX_SECONDS);
+    else if (seconds < DAY_MIN_PACE * dash)
+        snprintf(why, sizeof why, "its best clear, %.1f s, is under %.1f times a dash (%.1f s)", seconds, DAY_MIN_PACE,
+                 dash);
+    return why;
+}
 
 int DayPhase(int k) { return k * TURRET_PERIOD / DAY_PHASES; }
 
@@ -60,6 +79,7 @@ bool ProvePhasesInTurn(const SimOptions& sim, const DayOptions& options, int can
                        PhaseOutcome outcomes[DAY_PHASES]) {
     ProofLimits limits;
     limits.budget = options.budget;
+    limits.progressWeight = options.progressWeight;
     for (int k = 0; k < DAY_PHASES; ++k) {
         PhaseVerdict v = JudgePhase("candidate " + std::to_string(candidate), sim, DayPhase(k), limits, "", nullptr);
         PhaseOutcome& o = outcomes[k];
@@ -97,6 +117,13 @@ DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options) {
         bool ok = ProveCandidate(sim, options, c, outcomes);
         for (const PhaseOutcome& o : outcomes) result.explored += o.explored;
         if (!ok) continue;
+        long long passes[DAY_PHASES];
+        for (int k = 0; k < DAY_PHASES; ++k) passes[k] = outcomes[k].passes;
+        std::string pace = DayPaceFault(std::string(bytes, static_cast<size_t>(n)), passes);
+        if (!pace.empty()) {
+            Tell(options, std::string(label) + ": candidate " + std::to_string(c) + " dropped: " + pace);
+            continue;
+        }
         sim.frameCounter = 0;
         if (!RecordMachineRun(sim, outcomes[0].keys, &result.machineRun)) {
             result.why = "the machine's clear of candidate " + std::to_string(c) + " did not record";
@@ -105,7 +132,11 @@ DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options) {
         result.ok = true;
         result.bytes.assign(bytes, static_cast<size_t>(n));
         result.candidate = c;
-        for (int k = 0; k < DAY_PHASES; ++k) result.passes[k] = outcomes[k].passes;
+        result.machineKeys = outcomes[0].keys;
+        for (int k = 0; k < DAY_PHASES; ++k) {
+            result.passes[k] = outcomes[k].passes;
+            result.phaseExplored[k] = outcomes[k].explored;
+        }
         return result;
     }
     result.why = std::string(label) + ": none of " + std::to_string(DAY_CANDIDATES) +

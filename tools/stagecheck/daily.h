@@ -16,6 +16,13 @@ const int DAY_CANDIDATES = 12;
 // States each phase's proof may search: a candidate that needs more is
 // dropped, which bounds the time a seed takes.
 const long long DAY_BUDGET = 200000;
+const double DAY_PROGRESS_WEIGHT = PROGRESS_WEIGHT;
+// A day's stage is a challenge, not a stroll: its best proven clear (the
+// quickest phase) lies in this span and is this many times a straight dash
+// along it. A proven candidate outside them is dropped like a refused one.
+const double DAY_MIN_SECONDS = 25.0;
+const double DAY_MAX_SECONDS = 90.0;
+const double DAY_MIN_PACE = 1.5;
 
 struct DayStageResult {
     bool ok = false;
@@ -24,7 +31,9 @@ struct DayStageResult {
     int candidate = -1;              // which of the seed's candidates it is
     long long passes[DAY_PHASES] = {};  // play passes of each phase's clear
     std::string machineRun;          // the phase-0 clear as a run file
+    std::vector<unsigned> machineKeys;  // its keys, pass by pass after the title
     long long explored = 0;          // states searched, every candidate and phase
+    long long phaseExplored[DAY_PHASES] = {};  // states each phase of the chosen candidate took
 };
 
 // Told of each step: a candidate begun, a phase decided.
@@ -33,6 +42,7 @@ typedef void (*DayProgress)(const char* line, void* user);
 struct DayOptions {
     std::string dataDir = ".";
     long long budget = DAY_BUDGET;
+    double progressWeight = DAY_PROGRESS_WEIGHT;
     int firstCandidate = 0;  // tests start later to reach a given candidate
     // Tests: candidates below this get a wall from the floor to the top
     // of the map, which no run gets past, so the prover must refuse them.
@@ -67,6 +77,10 @@ bool ProveCandidate(const SimOptions& sim, const DayOptions& options, int candid
 // The same in this process, one phase after another.
 bool ProvePhasesInTurn(const SimOptions& sim, const DayOptions& options, int candidate,
                        PhaseOutcome outcomes[DAY_PHASES]);
+
+// Why a stage cleared in these play passes at the three phases is too
+// quick or too slow for a day, or "" when it is neither.
+std::string DayPaceFault(const std::string& bytes, const long long passes[DAY_PHASES]);
 
 // A proof child's last act: its whole answer down the pipe, then exit
 // (status 3 if the pipe would not take it).

@@ -50,6 +50,7 @@ bool ProveCandidate(const SimOptions& sim, const DayOptions& options, int candid
                     PhaseOutcome outcomes[DAY_PHASES]) {
     ProofLimits limits;
     limits.budget = options.budget;
+    limits.progressWeight = options.progressWeight;
     std::vector<Child> running;
     for (int k = 0; k < DAY_PHASES; ++k) {
         int fds[2];

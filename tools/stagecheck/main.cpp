@@ -437,8 +437,8 @@ int DailyReportMain(const Settings& s) {
     uint64_t from = DaySeed(y0, m0, d0), to = DaySeed(y1, m1, d1);
     if (to < from) return BadUsage("--daily-report: the second date is before the first");
     printf("| day | candidate | columns | walkers | turrets | walking turrets | blocks | shots | pits "
-           "| longest empty run | phase 0 | phase 100 | phase 200 | dash | best / dash | seconds |\n");
-    printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+           "| longest empty run | phase 0 | phase 100 | phase 200 | dash | best / dash | states | seconds |\n");
+    printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     int days = 0, unproven = 0, outOfRange = 0, lowRatio = 0, longEmpty = 0;
     double slowest = 0, totalSeconds = 0, minBest = 1e9, maxBest = 0, minRatio = 1e9;
     int maxEmpty = 0;
@@ -466,8 +466,8 @@ int DailyReportMain(const Settings& s) {
         long long best = day.passes[0];
         for (long long p : day.passes) best = p < best ? p : best;
         double bestSeconds = best / 30.0, ratio = bestSeconds / f.dashSeconds;
-        if (bestSeconds < 25 || bestSeconds > 90) ++outOfRange;
-        if (ratio < 1.5) ++lowRatio;
+        if (bestSeconds < DAY_MIN_SECONDS || bestSeconds > DAY_MAX_SECONDS) ++outOfRange;
+        if (ratio < DAY_MIN_PACE) ++lowRatio;
         if (f.longestEmptyRun > 8) ++longEmpty;
         if (bestSeconds < minBest) minBest = bestSeconds;
         if (bestSeconds > maxBest) maxBest = bestSeconds;
@@ -478,7 +478,7 @@ int DailyReportMain(const Settings& s) {
         for (int k = 0; k < FIGURE_KINDS; ++k) row += " " + std::to_string(f.enemies[k]) + " |";
         row += " " + std::to_string(f.pits) + " | " + std::to_string(f.longestEmptyRun) + " |";
         for (long long p : day.passes) row += " " + PassSeconds(p) + " |";
-        printf("%s %.1f s | %.2f | %.1f |\n", row.c_str(), f.dashSeconds, ratio, wall);
+        printf("%s %.1f s | %.2f | %lld | %.1f |\n", row.c_str(), f.dashSeconds, ratio, day.explored, wall);
         fflush(stdout);
     }
     printf("\n%d days: %d not proven at every phase, %d with the best outside 25-90 s (%.1f to %.1f s), "

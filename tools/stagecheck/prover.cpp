@@ -57,10 +57,6 @@ unsigned MacroKeys(int macro, int pass) {
 // The fastest the player covers ground: a dash, 400 px/s, over the longer
 // (34 ms) of the two pass lengths the 60 Hz clock gives.
 const double BEST_PX_PER_PASS = 13.6;
-// Weight on the distance still to go: above 1 the search prefers progress
-// over short runs and finds a run quickly; it still tries every state it
-// has kept before it gives up.
-const double PROGRESS_WEIGHT = 3.0;
 // Below the map nothing can be stood on again.
 const float FALLEN_Y = 600.0f;
 
@@ -136,6 +132,7 @@ const KeyScript& PrefixScript(void) {
 struct Search {
     GameSnapshot root;
     long long rootTicks = 0;
+    double progressWeight = PROGRESS_WEIGHT;
     double goalX = 0;
     std::vector<Node> nodes;
     std::vector<PackedSnapshot> states;  // freed once a node is expanded
@@ -202,7 +199,7 @@ const double PASSES_PER_HIT = 2.0;
 
 double Priority(const Search& s, int passes, float x, int blockingHp) {
     double left = s.goalX - x;
-    return passes + PROGRESS_WEIGHT * ((left > 0 ? left / BEST_PX_PER_PASS : 0) +
+    return passes + s.progressWeight * ((left > 0 ? left / BEST_PX_PER_PASS : 0) +
                                        PASSES_PER_HIT * blockingHp);
 }
 
@@ -338,6 +335,7 @@ ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
     }
 
     Search s;
+    s.progressWeight = limits.progressWeight;
     SaveGameSnapshot(&s.root);
     s.rootTicks = FakeTicks();
     s.goalX = (static_cast<double>(mapLength) - 10.5) * 50.0;

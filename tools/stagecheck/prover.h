@@ -31,8 +31,15 @@ struct ProofResult {
 typedef void (*ProofProgress)(long long explored, void* user);
 const long long PROGRESS_STATES = 64;
 
+// Weight on the distance still to go: above 1 the search prefers progress
+// over short runs and finds a run quickly; it still tries every state it
+// has kept before it gives up. The higher, the fewer states a clear takes
+// and the further its time may be from the quickest.
+const double PROGRESS_WEIGHT = 3.0;
+
 struct ProofLimits {
     long long budget = 1000000;   // states explored
+    double progressWeight = PROGRESS_WEIGHT;
     ProofProgress progress = nullptr;
     void* progressUser = nullptr;
 };
