@@ -121,7 +121,7 @@ DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options) {
         for (int k = 0; k < DAY_PHASES; ++k) passes[k] = outcomes[k].passes;
         std::string pace = DayPaceFault(std::string(bytes, static_cast<size_t>(n)), passes);
         if (!pace.empty()) {
-            Tell(options, std::string(label) + ": candidate " + std::to_string(c) + " dropped: " + pace);
+            TellDay(options, std::string(label) + ": candidate " + std::to_string(c) + " dropped: " + pace);
             continue;
         }
         sim.frameCounter = 0;
