@@ -34,6 +34,7 @@ import { readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, sleep, PAGE_DIR } from '../../tests/web/harness.mjs';
+import { questionShown } from './question_shown.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -58,29 +59,6 @@ async function freshPage(browser) {
   const context = await browser.createBrowserContext();  // an empty cache each time
   const page = await context.newPage();
   return { context, page };
-}
-
-// Navigates to `url` and gives the time the question showed: the first
-// frame that has its box, with the face it is drawn in (the first of its
-// families the page has) loaded; each frame from the document's start looks.
-async function questionShown(page, url) {
-  await page.evaluateOnNewDocument(() => {
-    const look = () => {
-      const box = document.querySelector('#stage [role=dialog]');
-      const faces = [...document.fonts];
-      const family = box && getComputedStyle(box).fontFamily.split(',').map((f) => f.trim().replace(/^"|"$/g, ''))
-        .find((f) => faces.some((face) => face.family === f));
-      if (family && faces.some((face) => face.family === family && face.status === 'loaded') &&
-          document.fonts.check(`16px ${family}`, box.textContent)) {
-        window.questionShownAt = performance.now();
-      } else {
-        requestAnimationFrame(look);
-      }
-    };
-    requestAnimationFrame(look);
-  });
-  await page.goto(url, { waitUntil: 'domcontentloaded' });
-  return (await page.waitForFunction(() => window.questionShownAt, { timeout: 30000, polling: 5 })).jsonValue();
 }
 
 // The question's floor: the same page with nothing else to ask for (no

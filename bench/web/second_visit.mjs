@@ -8,6 +8,7 @@
 // Usage: node bench/web/second_visit.mjs [--loads N]
 // Needs the page built (./web.sh --build) and tests/web's packages (npm ci).
 import { serve, launch } from '../../tests/web/harness.mjs';
+import { questionShown } from './question_shown.mjs';
 
 const args = process.argv.slice(2);
 const LOADS = args.includes('--loads') ? Number(args[args.indexOf('--loads') + 1]) : 5;
@@ -41,15 +42,16 @@ async function once(browser, server) {
     const cdp = await page.createCDPSession();
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', HOME);
-    let askedAt = 0;
+    let shownAt = 0, askedAt = 0;
     const secondBytes = await counted(server, async () => {
-      await page.goto(server.url, { waitUntil: 'load' });
+      shownAt = await questionShown(page, server.url);
+      // The game's code takes the question over once it has started.
       await page.waitForSelector('.dialog button', { timeout: 30000 });
       askedAt = await page.evaluate(() => Module.page.stats.askedAt);
     });
     const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
     await page.close();
-    return { firstBytes, secondBytes, askedAt, controlled };
+    return { firstBytes, secondBytes, shownAt, askedAt, controlled };
   } finally {
     await context.close();
   }
@@ -82,7 +84,9 @@ try {
 }
 const kB = (n) => `${Math.round(n / 1000)} kB`;
 console.log(`second visit, controlled by the worker: ${runs.every((r) => r.controlled)}`);
-console.log(`question shown after navigation (10 Mbit/s, 40 ms): median ${Math.round(median(runs.map((r) => r.askedAt)))} ms ` +
-  `(${runs.map((r) => Math.round(r.askedAt)).join(', ')})`);
+const times = (key) => `median ${Math.round(median(runs.map((r) => r[key])))} ms ` +
+  `(${runs.map((r) => Math.round(r[key])).join(', ')})`;
+console.log(`question in sight after navigation (10 Mbit/s, 40 ms): ${times('shownAt')}`);
+console.log(`the game's code taking the question over: ${times('askedAt')}`);
 console.log(`sent on the second visit: median ${kB(median(runs.map((r) => r.secondBytes)))}`);
 console.log(`sent on the first visit, page and worker (no HTTP validators on this server): median ${kB(median(runs.map((r) => r.firstBytes)))}`);
