@@ -14,7 +14,7 @@ enum {
 // Keyboard scan codes the game speaks.
 enum {
     KEY_ESCAPE = 1, KEY_Z = 44, KEY_X = 45, KEY_C = 46, KEY_SPACE = 57,
-    KEY_Q = 16, KEY_W = 17, KEY_A = 30, KEY_S = 31, KEY_D = 32,
+    KEY_Q = 16, KEY_W = 17, KEY_R = 19, KEY_O = 24, KEY_A = 30, KEY_S = 31, KEY_D = 32, KEY_M = 50,
     KEY_UP = 200, KEY_LEFT = 203, KEY_RIGHT = 205, KEY_DOWN = 208,
     KEY_NUMPAD8 = 72, KEY_NUMPAD4 = 75, KEY_NUMPAD6 = 77, KEY_NUMPAD2 = 80,
 };

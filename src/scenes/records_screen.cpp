@@ -22,10 +22,6 @@
 
 namespace {
 
-const int KEY_R = 0x13;
-const int KEY_W = 0x11;
-const int KEY_M = 0x32;
-const int KEY_A = 0x1E;  // watches the assisted record
 const int PAD_START = PAD_BUTTON1 << 6;
 const int PAD_CONTROL_X = 2;
 const int PAD_CONTROL_Y = 3;

@@ -15,7 +15,6 @@
 
 namespace {
 
-const int KEY_O = 0x18;
 const int PAD_BACK = PAD_BUTTON1 << 4;
 const int VOLUME_STEP = 10;
 // A key asked for and not given in this many passes (5 s) is left as it was.

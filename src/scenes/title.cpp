@@ -34,8 +34,6 @@ const int SUBTITLE_BAND_Y = 198;
 
 // What the title takes besides the arrows, for touch controls to offer:
 // start, the settings, the records and the stage of the day.
-const int KEY_O = 0x18;
-const int KEY_R = 0x13;
 const int kTitleKeys[] = {KEY_SPACE, KEY_O, KEY_R, KEY_D};
 
 const TextName menuLabels[MENU_ENTRIES] = {TEXT_MENU_EASY, TEXT_MENU_NORMAL, TEXT_MENU_HARD, TEXT_MENU_VERY_HARD};

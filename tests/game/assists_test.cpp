@@ -446,7 +446,6 @@ TEST(AssistSettings, TheFileKeepsTheAssistsAndNamesABadOne) {
 
 namespace {
 
-const int KEY_O = 0x18;
 const int KEY_ENTER = 0x1C;
 
 // Keys pressed one at a time on the fake's ticks: each up for two

@@ -14,7 +14,6 @@ const int KEY_J = 0x24;
 const int KEY_K = 0x25;
 const int KEY_L = 0x26;
 const int KEY_P = 0x19;
-const int KEY_R = 0x13;
 
 class Bindings : public FixtureGame {};
 

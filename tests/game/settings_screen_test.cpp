@@ -20,7 +20,6 @@
 
 namespace {
 
-const int KEY_O = 0x18;
 const int KEY_J = 0x24;
 const int KEY_P = 0x19;
 const int KEY_ENTER = 0x1C;

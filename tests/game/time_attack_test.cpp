@@ -31,7 +31,6 @@
 
 namespace {
 
-const int KEY_R = 0x13;
 const int KEY_ENTER = 0x1C;
 const int PAD_A = PAD_BUTTON1;
 const int PAD_B = PAD_BUTTON1 << 1;
