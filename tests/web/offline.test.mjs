@@ -62,7 +62,12 @@ async function firstVisit(url) {
   return { page, errors };
 }
 
-const marks = (page) => page.evaluate(() => [document.querySelector('meta[name=tovak-build]').content, window.tovakBuild]);
+// The game's script starts after the page's first frame, not by its load:
+// its mark is waited for.
+async function marks(page) {
+  await page.waitForFunction(() => window.tovakBuild, { timeout: 30000 });
+  return page.evaluate(() => [document.querySelector('meta[name=tovak-build]').content, window.tovakBuild]);
+}
 
 async function offline(page) {
   const cdp = await page.createCDPSession();
