@@ -47,11 +47,11 @@ const ControlRow kControls[] = {
     {KEY_ESCAPE, SHAPE_SMALL, 0, 1, 0, "Esc"},
     {0x21, SHAPE_SMALL, 0, 2, 0, "F"},
     {KEY_SPACE, SHAPE_SMALL, 1, 0, 0, "Space"},
-    {0x18, SHAPE_SMALL, 1, 1, 0, "O"},
-    {0x13, SHAPE_SMALL, 1, 2, 0, "R"},
+    {KEY_O, SHAPE_SMALL, 1, 1, 0, "O"},
+    {KEY_R, SHAPE_SMALL, 1, 2, 0, "R"},
     {KEY_D, SHAPE_SMALL, 0, 0, 1, "D"},
     {KEY_W, SHAPE_SMALL, 0, 0, 1, "W"},
-    {0x32, SHAPE_SMALL, 0, 2, 1, "M"},
+    {KEY_M, SHAPE_SMALL, 0, 2, 1, "M"},
     {KEY_A, SHAPE_SMALL, 1, 1, 1, "A"},
 };
 const int CONTROL_COUNT = sizeof kControls / sizeof kControls[0];
