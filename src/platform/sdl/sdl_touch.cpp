@@ -198,7 +198,8 @@ void SetFinger(Finger* f, const int* keys, int count) {
         for (int i = 0; i < count; ++i) keeps = keeps || f->keys[j] == keys[i];
         if (!keeps) Release(f->keys[j]);
     }
-    memcpy(f->keys, keys, sizeof(int) * static_cast<size_t>(count));
+    // A lifted finger passes no keys: memcpy takes no null, even for none.
+    if (count > 0) memcpy(f->keys, keys, sizeof(int) * static_cast<size_t>(count));
     f->count = count;
     SdlMarkChanged();  // the held controls light up
 }
