@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launch, openPage, keepShot, sleep, REPO, PAGE_DIR } from './harness.mjs';
+import { serve, launch, openPage, keepShot, sleep, until, keepDrawnTexts, REPO, PAGE_DIR } from './harness.mjs';
 
 const BUILD_DIR = process.env.TOVAK_BUILD_DIR || path.join(REPO, 'build');
 const STAGECHECK = path.join(BUILD_DIR, 'stagecheck');
@@ -51,16 +51,6 @@ const todayUtc = () => new Date().toISOString().slice(0, 10);
 // Making a stage takes some seconds, and many more on a loaded machine.
 const MAKING_MS = 300000;
 
-// Polls `check` until it holds; fails after `ms` naming what never came.
-async function until(check, what, ms = 60000) {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`not within ${ms / 1000} s: ${what}`);
-    await sleep(100);
-  }
-}
 
 test('the worker makes the bytes and the machine\'s run of stagecheck --generate, for days and seeds', async () => {
   const page = await browser.newPage();
@@ -130,15 +120,7 @@ async function openGame(query) {
   const { page, errors } = await openPage(browser, server.url + query);
   // The game's script starts after the page's first frame, not by its load.
   await page.waitForFunction(() => window.Module && Module.page, { timeout: 20000 });
-  await page.evaluate(() => {
-    window.drawn = [];
-    const draw = Module.page.drawText;
-    Module.page.drawText = (x, y, text, ...rest) => {
-      window.drawn.push(text);
-      if (window.drawn.length > 20000) window.drawn.splice(0, 10000);
-      return draw(x, y, text, ...rest);
-    };
-  });
+  await keepDrawnTexts(page);
   await page.waitForSelector('.dialog button', { timeout: 20000 });
   await page.keyboard.press('Enter');
   return { page, errors };

@@ -99,3 +99,27 @@ export async function keepShot(page, name) {
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `check` until it holds; fails after `ms` naming what never came.
+export async function until(check, what, ms = 60000) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`not within ${ms / 1000} s: ${what}`);
+    await sleep(100);
+  }
+}
+
+// Every text the game draws from now on: window.drawn.
+export function keepDrawnTexts(page) {
+  return page.evaluate(() => {
+    window.drawn = [];
+    const draw = Module.page.drawText;
+    Module.page.drawText = (x, y, text, ...rest) => {
+      window.drawn.push(text);
+      if (window.drawn.length > 20000) window.drawn.splice(0, 10000);
+      return draw(x, y, text, ...rest);
+    };
+  });
+}

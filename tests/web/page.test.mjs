@@ -3,7 +3,7 @@
 // mouse, and the one-line error of a damaged file.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openPage, keepShot, sleep } from './harness.mjs';
+import { serve, launch, openPage, keepShot, sleep, until } from './harness.mjs';
 
 let browser;
 let server;
@@ -119,16 +119,6 @@ async function hold(page, key, ms) {
   await page.keyboard.up(key);
 }
 
-// Polls `check` until it holds; fails after `ms` naming what never came.
-async function until(check, what, ms = 30000) {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`not within ${ms / 1000} s: ${what}`);
-    await sleep(100);
-  }
-}
 
 // Taps `key` (a tap is seen whatever the game's pace) until `check` holds.
 async function pressUntil(page, key, check, what, ms = 30000) {

@@ -10,7 +10,7 @@ import { mkdtemp, writeFile, readFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launch, openPage, keepShot, sleep, REPO } from './harness.mjs';
+import { serve, launch, openPage, keepShot, sleep, keepDrawnTexts, REPO } from './harness.mjs';
 
 const SIM = process.env.TOVAK_SIM || path.join(REPO, 'build', 'tovak-sim');
 const SIDEWAYS = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
@@ -103,18 +103,6 @@ async function waitForTitle(page) {
   await page.waitForFunction((n) => Module.page.stats.flips > n, { timeout: 20000, polling: 20 }, flips + 4);
 }
 
-// Every text the game draws from now on: window.drawn.
-function keepDrawnTexts(page) {
-  return page.evaluate(() => {
-    window.drawn = [];
-    const draw = Module.page.drawText;
-    Module.page.drawText = (x, y, text, ...rest) => {
-      window.drawn.push(text);
-      if (window.drawn.length > 20000) window.drawn.splice(0, 10000);
-      return draw(x, y, text, ...rest);
-    };
-  });
-}
 
 const drawnSince = (page, from) => page.evaluate((from) => window.drawn.slice(from), from);
 const drawnCount = (page) => page.evaluate(() => window.drawn.length);
