@@ -12,6 +12,7 @@
 #include "modes/time_attack.h"
 #include "modes/watch.h"
 #include "platform/platform.h"
+#include "profile/days.h"
 #include "profile/records.h"
 #include "profile/settings.h"
 #include "scenes/scenes.h"
@@ -78,6 +79,7 @@ int GameStartUp(int windowMode) {
     LoadSettings();  // the language among them
     SetWindowTitle(Text(TEXT_WINDOW_TITLE));
     LoadRecords();
+    LoadDays();
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_WINDOW) windowMode = WINDOW_MODE_WINDOWED;
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_FULL_SCREEN) windowMode = WINDOW_MODE_FULL_SCREEN;
     if (windowMode == WINDOW_MODE_ASK) windowMode = AskYesNo(Text(TEXT_ASK_CAPTION), Text(TEXT_ASK_WINDOWED), Text(TEXT_YES), Text(TEXT_NO));
@@ -167,7 +169,7 @@ int GameMain(int windowMode) {
     if (GameStartUp(windowMode) != 0) return -1;
     // Made or not (gone back, or failed with its reason on screen), the
     // title follows; the window closed on the making screen ends the game.
-    bool closed = startSeed.pending && RunSeedStageScreen(startSeed.seed, 0) < 0;
+    bool closed = startSeed.pending && RunSeedStageScreen(startSeed.seed, 0, 0) < 0;
     startSeed.pending = 0;
     while (!closed && GameFramePass() == 0) {
     }

@@ -176,6 +176,14 @@ enum TextName {
     TEXT_SEED_FAILED_HELP,
     TEXT_HUD_DAY,
     TEXT_HUD_SEED,
+    // Today's stage on the records screen.
+    TEXT_RECORDS_TODAY,          // %04d year, %02d month, %02d day (UTC)
+    TEXT_TODAY_NOT_MADE,
+    TEXT_RECORDS_TODAY_HELP,     // %s ghost
+    TEXT_TODAY_PROGRESS_LOST,
+    TEXT_TODAY_NOT_IN_GAME,
+    TEXT_SEED_WAIT_HELP_RECORDS,
+    TEXT_SEED_FAILED_HELP_RECORDS,
     TEXT_COUNT
 };
 

@@ -161,5 +161,13 @@ const TextRow kTextsEn[] = {
     {TEXT_SEED_FAILED_HELP, "Enter or Escape: back to the title"},
     {TEXT_HUD_DAY, "Day %s"},
     {TEXT_HUD_SEED, "Seed %s"},
+    // Today's stage on the records screen.
+    {TEXT_RECORDS_TODAY, "Today %04d-%02d-%02d"},
+    {TEXT_TODAY_NOT_MADE, "not made yet"},
+    {TEXT_RECORDS_TODAY_HELP, "Enter: make today's stage and time attack it   ←→: ghost (%s)"},
+    {TEXT_TODAY_PROGRESS_LOST, "Today's stage: this game's progress is lost."},
+    {TEXT_TODAY_NOT_IN_GAME, "Today's stage is made from the title's records screen, not during a game"},
+    {TEXT_SEED_WAIT_HELP_RECORDS, "Escape: back to the records"},
+    {TEXT_SEED_FAILED_HELP_RECORDS, "Enter or Escape: back to the records"},
 };
 const int kTextsEnCount = sizeof kTextsEn / sizeof kTextsEn[0];

@@ -162,5 +162,13 @@ const TextRow kTextsJa[] = {
     {TEXT_SEED_FAILED_HELP, "Enter / Esc：タイトルへ戻る"},
     {TEXT_HUD_DAY, "日替り%s"},
     {TEXT_HUD_SEED, "シード%s"},
+    // Today's stage on the records screen.
+    {TEXT_RECORDS_TODAY, "今日 %04d/%02d/%02d"},
+    {TEXT_TODAY_NOT_MADE, "未作成"},
+    {TEXT_RECORDS_TODAY_HELP, "Enter：今日のステージを作ってタイムアタック　←→：ゴースト（%s）"},
+    {TEXT_TODAY_PROGRESS_LOST, "今日のステージ：このゲームの進み具合は失われます。"},
+    {TEXT_TODAY_NOT_IN_GAME, "今日のステージはタイトルの記録画面から作ります（ゲームの途中では作れません）"},
+    {TEXT_SEED_WAIT_HELP_RECORDS, "Esc：記録へ戻る"},
+    {TEXT_SEED_FAILED_HELP_RECORDS, "Enter / Esc：記録へ戻る"},
 };
 const int kTextsJaCount = sizeof kTextsJa / sizeof kTextsJa[0];

@@ -5,6 +5,7 @@
 
 #include "core/texts.h"
 #include "modes/records_keeper.h"
+#include "profile/days.h"
 #include "profile/run_file.h"
 #include "world/stage_alone.h"
 #include "world/stage_gen.h"
@@ -15,10 +16,6 @@ struct SeedStage {
     int active;
     int fromTitle;
     uint64_t seed;
-    // The last stage made, kept for the records screen after play ends.
-    uint64_t madeSeed;
-    char madeHash[65];
-    int madeMachineMs;
 };
 
 SeedStage seedStage;
@@ -37,13 +34,16 @@ int BeginSeedStage(uint64_t seed, const char* stage, int stageLength, const char
     seedStage.active = 1;
     seedStage.fromTitle = fromTitle;
     seedStage.seed = seed;
-    seedStage.madeSeed = seed;
-    snprintf(seedStage.madeHash, sizeof seedStage.madeHash, "%s", AloneStageHash());
-    char bad[200];
-    seedStage.madeMachineMs = ParseRun(run, runLength, &machineScratch, bad, sizeof bad) == 0 &&
-                                      machineScratch.outcome == OUTCOME_CLEAR
-                                  ? machineScratch.timeMs
-                                  : 0;
+    if (seed < DAY_SEED_BASE) return 0;
+    // A day's stage is remembered, so its row on the records screen shows
+    // its best and the machine's time without making it again.
+    char bad[200], date[40];
+    int machineMs = ParseRun(run, runLength, &machineScratch, bad, sizeof bad) == 0 &&
+                            machineScratch.outcome == OUTCOME_CLEAR
+                        ? machineScratch.timeMs
+                        : 0;
+    SeedLabel(seed, date, sizeof date);
+    if (NoteDayMade(date, AloneStageHash(), machineMs, bad, sizeof bad) != 0) fprintf(stderr, "tovak-action: %s\n", bad);
     return 0;
 }
 
@@ -71,5 +71,27 @@ void SeedStageCaption(char* out, int size) {
     snprintf(out, static_cast<size_t>(size), Text(day ? TEXT_HUD_DAY : TEXT_HUD_SEED), day ? label : label + 5);
 }
 
-const char* DayStageHash(uint64_t seed) { return seedStage.madeSeed == seed ? seedStage.madeHash : ""; }
-int DayStageMachineMs(uint64_t seed) { return seedStage.madeSeed == seed ? seedStage.madeMachineMs : 0; }
+namespace {
+
+const DayEntry* DayOf(uint64_t seed) {
+    if (seed < DAY_SEED_BASE) return nullptr;
+    char date[40];
+    SeedLabel(seed, date, sizeof date);
+    return FindDay(date);
+}
+
+}  // namespace
+
+const char* DayStageHash(uint64_t seed) {
+    const DayEntry* d = DayOf(seed);
+    return d ? d->stage : "";
+}
+
+int DayStageMachineMs(uint64_t seed) {
+    const DayEntry* d = DayOf(seed);
+    return d ? d->machineMs : 0;
+}
+
+int DayStageActive(uint64_t seed) {
+    return seedStage.active && seedStage.seed == seed && strcmp(AloneStageHash(), DayStageHash(seed)) == 0;
+}

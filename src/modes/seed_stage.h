@@ -19,7 +19,10 @@ uint64_t SeedStageSeed(void);
 // The HUD's line naming it ("Day 2026-12-18", "Seed 12345"), "" when none.
 void SeedStageCaption(char* out, int size);
 
-// The day's stage as made in this session (the records screen's row):
-// its SHA-256 ("" when not made yet) and the machine's time in ms.
+// A day's stage as this player last made it (days.txt, for the records
+// screen's row): its SHA-256 ("" when not made yet) and the machine's time
+// in ms (0 when none).
 const char* DayStageHash(uint64_t seed);
 int DayStageMachineMs(uint64_t seed);
+// 1 when that stage is the one being played now (no need to make it again).
+int DayStageActive(uint64_t seed);

@@ -39,8 +39,9 @@ int RecordsKeyPressed(const int* keyHoldCount);
 
 // A stage made from a seed and proven, then played alone (D or the pad's
 // Y on the title: today's, by the UTC date). 1 when play is to start with
-// it, 0 back to the title (Escape, or it could not be made), -1 closed.
-int RunSeedStageScreen(unsigned long long seed, int fromTitle);
+// it, 0 back (Escape, or it could not be made), -1 closed. fromRecords:
+// its help names the records screen, not the title, as where Escape goes.
+int RunSeedStageScreen(unsigned long long seed, int fromTitle, int fromRecords);
 int SeedStageKeyPressed(const int* keyHoldCount, int padButtons, int* padLatch);
 
 const int SCREEN_WIDTH = 800;

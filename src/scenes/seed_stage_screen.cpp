@@ -1,6 +1,7 @@
 // Between the title and a stage made from a seed: the stage is made and
 // proven beside the game while this screen says how it goes, then play
-// starts as Space starts it. From the title's D (or the pad's Y).
+// starts as Space starts it. From the title's D (or the pad's Y), and from
+// today's row on the records screen.
 #include <cstdio>
 
 #include "core/assets.h"
@@ -36,7 +37,7 @@ int SeedStageKeyPressed(const int* keyHoldCount, int padButtons, int* padLatch) 
     return keyHoldCount[KEY_D] == 1 || newPad;
 }
 
-int RunSeedStageScreen(unsigned long long seed, int fromTitle) {
+int RunSeedStageScreen(unsigned long long seed, int fromTitle, int fromRecords) {
     char label[40], headline[160], line[200];
     SeedLabel(seed, label, sizeof label);
     bool day = seed >= DAY_SEED_BASE;
@@ -59,7 +60,8 @@ int RunSeedStageScreen(unsigned long long seed, int fromTitle) {
             StopStageMaker();
             return 0;
         }
-        DrawMaking(headline, Text(TEXT_SEED_MAKING), line, Text(TEXT_SEED_WAIT_HELP));
+        DrawMaking(headline, Text(TEXT_SEED_MAKING), line,
+                   Text(fromRecords ? TEXT_SEED_WAIT_HELP_RECORDS : TEXT_SEED_WAIT_HELP));
     }
     if (state == 1) {
         int n = StageMakerStage(madeStage, sizeof madeStage);
@@ -76,6 +78,7 @@ int RunSeedStageScreen(unsigned long long seed, int fromTitle) {
         if (FlipScreen() != 0 || PumpMessages() != 0) return -1;
         ReadMenuInput(&in);
         if (in.back || in.choose) return 0;
-        DrawMaking(headline, Text(TEXT_SEED_FAILED), line, Text(TEXT_SEED_FAILED_HELP));
+        DrawMaking(headline, Text(TEXT_SEED_FAILED), line,
+                   Text(fromRecords ? TEXT_SEED_FAILED_HELP_RECORDS : TEXT_SEED_FAILED_HELP));
     }
 }

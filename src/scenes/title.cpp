@@ -157,7 +157,7 @@ void RunTitleScene(void) {
             NoteHeldInputs();
             int y, m, d;
             DateOfTime(WallClockSeconds(), &y, &m, &d);
-            int r = RunSeedStageScreen(DaySeed(y, m, d), 1);
+            int r = RunSeedStageScreen(DaySeed(y, m, d), 1, 0);
             if (r < 0) break;
             SwallowHeldInputs();
             if (r == 1) break;  // today's stage, with the difficulty chosen

@@ -179,6 +179,13 @@ const Box kBoxes[] = {
     {TEXT_SEED_FAILED, SMALL, 90, 740, "", ""},
     {TEXT_SEED_WAIT_HELP, SMALL, 90, 740, "", ""},
     {TEXT_SEED_FAILED_HELP, SMALL, 90, 740, "", ""},
+    {TEXT_SEED_WAIT_HELP_RECORDS, SMALL, 90, 740, "", ""},
+    {TEXT_SEED_FAILED_HELP_RECORDS, SMALL, 90, 740, "", ""},
+    // Today's row on the records screen: the note in the assisted column,
+    // the help under the rows, the question before leaving a game.
+    {TEXT_TODAY_NOT_MADE, MEDIUM, 590, 760, "", ""},
+    {TEXT_RECORDS_TODAY_HELP, SMALL, 70, 760, "", "machine"},
+    {TEXT_TODAY_PROGRESS_LOST, SMALL, 224, 600, "", ""},
     // The settings' pad column.
     {TEXT_PAD_BUTTON, MEDIUM, 520, 760, "15", ""},
     {TEXT_PAD_UP, MEDIUM, 520, 760, "", ""},
@@ -250,6 +257,8 @@ const CutText kCutTexts[] = {
      }},
     {"run damaged", TEXT_RUN_FILE_BAD, RECORDS_NOTE_COLUMNS, 2, 70, 760,
      [](int l, char* out, int size) { snprintf(out, size, TextIn(l, TEXT_RUN_FILE_BAD), LONG_RUN_NAME, LONG_PARSE_WHY); }},
+    {"today in a game", TEXT_TODAY_NOT_IN_GAME, RECORDS_NOTE_COLUMNS, 2, 70, 760,
+     [](int l, char* out, int size) { snprintf(out, size, "%s", TextIn(l, TEXT_TODAY_NOT_IN_GAME)); }},
     {"run of another stage", TEXT_RUN_OF_ANOTHER_STAGE, RECORDS_NOTE_COLUMNS, 2, 70, 760,
      [](int l, char* out, int size) { snprintf(out, size, TextIn(l, TEXT_RUN_OF_ANOTHER_STAGE), LONG_RUN_NAME, 10); }},
 };
@@ -314,10 +323,24 @@ TEST_F(TextFit, EveryTextOfBothLanguagesFitsItsBox) {
     }
     for (const CutText& c : kCutTexts) boxed[c.name] = true;
     boxed[TEXT_RUN_PARTED] = true;  // around each of the whys
+    boxed[TEXT_RECORDS_TODAY] = true;  // a whole date: below
     for (int name = 0; name < TEXT_COUNT; ++name)
         if (name != TEXT_WINDOW_TITLE) {
             EXPECT_TRUE(boxed[name]) << "text " << name << " has no box to fit";
         }
+}
+
+// Today's row label, with the widest date, ends before the times begin.
+TEST_F(TextFit, TodaysRowLabelFitsBeforeTheTimesInBothLanguages) {
+    TTF_Font* font = Face(MEDIUM);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    for (int lang = 0; lang < LANGUAGE_COUNT; ++lang) {
+        char label[64];
+        snprintf(label, sizeof label, TextIn(lang, TEXT_RECORDS_TODAY), 8888, 8, 28);
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, label, &w, &h), 0) << label;
+        EXPECT_LE(110 + w, 290) << "\"" << label << "\" is " << w << " px wide";
+    }
 }
 
 // A line its panel cuts into rows loses nothing, and each row fits.

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "platform/common/platform_files.h"
@@ -208,4 +207,3 @@ void StopStageMaker(void) {
 
 int StageMakerNeedsFrames(void) { return 0; }
 
-long long WallClockSeconds(void) { return static_cast<long long>(time(nullptr)); }

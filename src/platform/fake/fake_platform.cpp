@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/common/platform_common.h"
 #include "platform/input/input_layer.h"
@@ -45,6 +46,8 @@ struct FakeWorld {
     int padButtons;
     int promptAnswerYes;
     char systemLanguage[32];  // "" unless a test sets one: the tables do not follow the machine
+    int wallClockSet;
+    long long wallClock;
     int promptCount;
     char promptCaptions[4][64];
     int windowed;
@@ -166,6 +169,10 @@ void FakeSetSystemLanguage(const char* tag) {
     snprintf(fake.systemLanguage, sizeof fake.systemLanguage, "%s", tag ? tag : "");
 }
 const char* SystemLanguage(void) { return fake.systemLanguage; }
+
+// The tests choose the day; until one does, it is today's.
+void FakeSetWallClock(long long seconds) { fake.wallClockSet = 1, fake.wallClock = seconds; }
+long long WallClockSeconds(void) { return fake.wallClockSet ? fake.wallClock : static_cast<long long>(time(nullptr)); }
 int FakePromptCount(void) { return fake.promptCount; }
 const char* FakePromptCaption(int i) {
     return i >= 0 && i < fake.promptCount && i < 4 ? fake.promptCaptions[i] : "";

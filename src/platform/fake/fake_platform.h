@@ -56,6 +56,7 @@ void FakeSetClockStartMillis(int ms);     // NowMillis at tick 0
 
 void FakeSetPromptAnswer(int yes);
 void FakeSetSystemLanguage(const char* tag);  // what SystemLanguage answers ("" after FakeReset)
+void FakeSetWallClock(long long seconds);     // what WallClockSeconds answers (the real clock after FakeReset)
 int FakePromptCount(void);                // boxes shown
 const char* FakePromptCaption(int i);
 int FakeWindowedMode(void);
