@@ -80,6 +80,7 @@ int GameStartUp(int windowMode) {
     SetWindowTitle(Text(TEXT_WINDOW_TITLE));
     LoadRecords();
     LoadDays();
+    ResetRecordsScreen();
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_WINDOW) windowMode = WINDOW_MODE_WINDOWED;
     if (windowMode == WINDOW_MODE_ASK && Settings.startMode == START_FULL_SCREEN) windowMode = WINDOW_MODE_FULL_SCREEN;
     if (windowMode == WINDOW_MODE_ASK) windowMode = AskYesNo(Text(TEXT_ASK_CAPTION), Text(TEXT_ASK_WINDOWED), Text(TEXT_YES), Text(TEXT_NO));

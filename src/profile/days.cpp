@@ -196,6 +196,11 @@ void LoadDays(void) {
     if (noted && Save(why, sizeof why) != 0) fprintf(stderr, "tovak-action: %s\n", why);
 }
 
+void ResetDays(void) {
+    memset(&Days, 0, sizeof Days);
+    fileState.loaded = fileState.loadedBad = fileState.badKept = 0;
+}
+
 const DayEntry* FindDay(const char* date) { return date ? FindIn(&Days, date) : nullptr; }
 
 int NoteDayMade(const char* date, const char* stageSha, int machineMs, char* why, int whySize) {

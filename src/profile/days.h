@@ -26,6 +26,8 @@ int FormatDays(const DaysRecord& d, char* out, int size);  // length, or -1 when
 // its good lines kept, the file left as it is until the first save keeps
 // it aside as days.txt.bad. A day noted before the load is kept and saved.
 void LoadDays(void);
+// No days and no file read, as at program start (tests).
+void ResetDays(void);
 // The day's entry, or null ("2026-12-18").
 const DayEntry* FindDay(const char* date);
 // A day's stage was made: remembered and, once the file was read, saved.

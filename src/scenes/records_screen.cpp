@@ -350,6 +350,8 @@ int TodaysStage(int pass) {
 
 }  // namespace
 
+void ResetRecordsScreen(void) { screen = RecordsScreenState{}; }
+
 int RecordsKeyPressed(const int* keyHoldCount) {
     int padDown = (RawPadBits() & PAD_START) != 0;
     bool pad = padDown && !screen.padStartLatch;

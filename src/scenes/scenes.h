@@ -34,6 +34,8 @@ int SettingsKeyPressed(const int* keyHoldCount);
 // when a run was shown (the picture kept under a menu is gone).
 enum RecordsResult { RECORDS_BACK, RECORDS_CLOSED, RECORDS_TIME_ATTACK };
 int RunRecordsScreen(int inGame, int* watched);
+// The first row and your ghost chosen, as at program start.
+void ResetRecordsScreen(void);
 // The title's way into the records: R or the pad's Start, newly pressed.
 int RecordsKeyPressed(const int* keyHoldCount);
 
