@@ -193,6 +193,9 @@ struct ChooseToday {
         bool making = false;
         for (int i = 0; i < FakePresentedDrawCount(); ++i)
             if (strcmp(FakePresentedDraw(i)->text, Text(TEXT_SEED_MAKING)) == 0) making = true;
+        // Back on the title: the records screen was left, and the test ends there.
+        for (int i = 0; i < FakePresentedDrawCount() && c->phase > 0; ++i)
+            if (strcmp(FakePresentedDraw(i)->text, Text(TEXT_MENU_NORMAL)) == 0) FakeCloseNow();
         if (making && (c->phase == 1 || c->phase == 3)) ++c->phase;
         if (row && (c->phase == 0 || c->phase == 2)) ++c->phase;
         if (c->phase == 0 && press) FakeSetKey(KEY_R, 1);
@@ -216,7 +219,7 @@ TEST_F(TodaysRow, ChoosingItMakesTodaysStageAndStartsTimeAttackWithTheMachinesGh
     ChooseToday hands;
     hands.label = "Today 2026-03-05";
     FakeSetTickHook(ChooseToday::Hook, &hands);
-    ASSERT_EQ(GameFramePass(), 0);
+    ASSERT_EQ(GameFramePass(), 0) << "the title came back in phase " << hands.phase;
     FakeSetTickHook(nullptr, nullptr);
     EXPECT_EQ(hands.phase, 4) << "records, making, Escape back to the records, making again";
     ASSERT_TRUE(TimeAttack.active);
