@@ -203,6 +203,12 @@ void ResetDays(void) {
 
 const DayEntry* FindDay(const char* date) { return date ? FindIn(&Days, date) : nullptr; }
 
+const DayEntry* FindDayOfStage(const char* stageSha) {
+    for (int i = 0; stageSha && i < Days.count; ++i)
+        if (strcmp(Days.days[i].stage, stageSha) == 0) return &Days.days[i];
+    return nullptr;
+}
+
 int NoteDayMade(const char* date, const char* stageSha, int machineMs, char* why, int whySize) {
     if (!IsDate(date) || !IsSha(stageSha) || machineMs < 0 || machineMs > DAY_MACHINE_MS_MAX) {
         snprintf(why, static_cast<size_t>(whySize), "day %.20s: not a day's stage to keep", date);

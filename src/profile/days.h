@@ -30,6 +30,9 @@ void LoadDays(void);
 void ResetDays(void);
 // The day's entry, or null ("2026-12-18").
 const DayEntry* FindDay(const char* date);
+// The day whose stage file has this SHA-256, or null: a run names its
+// stage only so, and this says which day to make again to replay it.
+const DayEntry* FindDayOfStage(const char* stageSha);
 // A day's stage was made: remembered and, once the file was read, saved.
 // 0, or -1 with why (a date or SHA-256 that is not one, or the save failed).
 int NoteDayMade(const char* date, const char* stageSha, int machineMs, char* why, int whySize);

@@ -240,6 +240,44 @@ TEST_F(TodaysRow, ChoosingItMakesTodaysStageAndStartsTimeAttackWithTheMachinesGh
     EXPECT_EQ(onDisk.days[0].machineMs, expected.machineMs);
 }
 
+// The end panel of a replay shown: Enter, as the player would.
+void EnterOnReplayEnd(long long tick, void*) {
+    FakeReleaseAllKeys();
+    if ((tick / 2) % 2 == 0 && DrawnText(Text(TEXT_REPLAY_QUIT))) FakeSetKey(KEY_ENTER, 1);
+}
+
+// --replay of a run of a day's stage: the run names the stage only by its
+// SHA-256, so the stage is made again when days.txt names its day, and the
+// run plays as recorded; else the refusal names the stage and what to do.
+TEST_F(TodaysRow, ARunOfADaysStageReplaysOnceTheDayIsKnown) {
+    Made expected = MakeDayWithStagecheck("2026-03-05", data);
+    ASSERT_FALSE(expected.sha.empty()) << "stagecheck could not make the day";
+    std::string run = ReadAll(data + "/day.run");
+    char clear[80];
+    snprintf(clear, sizeof clear, "stage 1: clear in %d.%03d s, as recorded\n", expected.machineMs / 1000,
+             expected.machineMs % 1000);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GameReplayMain(WINDOW_MODE_WINDOWED, "day.run", run.data(), static_cast<int>(run.size())), 1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("day.run: the run's stage (SHA-256 " + expected.sha.substr(0, 12) + "...) is none of the ten "
+                        "stages here nor a day's stage made here"),
+              std::string::npos)
+        << said;
+
+    WriteAll(File("days.txt"), "tovak-days 1\nday 2026-03-05 " + expected.sha + " " +
+                                   std::to_string(expected.machineMs) + "\n");
+    ResetWorld(RepoDataFolder());
+    SetPlayerFolders((data + "/config").c_str(), (data + "/data").c_str());
+    ResetDays();
+    FakeSetTickHook(EnterOnReplayEnd, nullptr);
+    testing::internal::CaptureStdout();
+    int status = GameReplayMain(WINDOW_MODE_WINDOWED, "day.run", run.data(), static_cast<int>(run.size()));
+    std::string shown = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shown, clear);
+}
+
 // Each kind of bad line is named with its line number; the good days
 // around it are read all the same.
 TEST(DaysFile, EachBadLineIsNamedByNumberAndTheGoodDaysKept) {

@@ -219,3 +219,54 @@ test('a query that names no day or seed is refused in words, and the game does n
     }
   }
 });
+
+// A run names its stage only by the file's SHA-256. Chosen under the
+// canvas, a run of a day's stage that this browser has made (days.txt in
+// its storage) has that day's stage made again, then replays as recorded;
+// a run of a stage the page cannot know is refused, naming what is missing.
+test('a run of a day\'s stage chosen under the canvas replays once the day is made; an unknown stage is named', async () => {
+  const day = '2024-02-29';
+  const want = native(day);
+  const ms = Number(/^time-ms: (\d+)$/m.exec(want.run)[1]);
+  const clear = `stage 1: clear in ${Math.floor(ms / 1000)}.${String(ms % 1000).padStart(3, '0')} s, as recorded`;
+  const runFile = path.join(folder, `${day}.run`);
+  const { page, errors } = await openPage(browser, server.url);
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  try {
+    await page.waitForSelector('.dialog button', { timeout: 20000 });
+    await page.evaluate(() => localStorage.clear());
+    // Not made here: the page says which stage the run needs and how to get it.
+    let navigated = page.waitForNavigation({ waitUntil: 'load' });
+    await (await page.$('#run-file')).uploadFile(runFile);
+    await navigated;
+    await page.waitForSelector('.dialog button', { timeout: 20000 });
+    await page.keyboard.press('Enter');
+    const refusal = await until(() => lines.find((l) => l.includes('day\'s stage made here')), 'the refusal in words');
+    assert.ok(refusal.includes(`SHA-256 ${sha256(want.stage).slice(0, 12)}`), refusal);
+    assert.ok(refusal.includes('--daily YYYY-MM-DD'), refusal);
+
+    // Made once in this browser: the record of days names it, and the run plays.
+    await page.evaluate((line) => localStorage.setItem('tovak-action/data/days.txt', `tovak-days 1\n${line}\n`),
+      `day ${day} ${sha256(want.stage)} ${ms}`);
+    errors.length = 0;
+    lines.length = 0;
+    navigated = page.waitForNavigation({ waitUntil: 'load' });
+    await (await page.$('#run-file')).uploadFile(runFile);
+    await navigated;
+    await page.waitForSelector('.dialog button', { timeout: 20000 });
+    await page.keyboard.press('Enter');
+    await until(() => page.evaluate(() => Module.stageMaker.stats.madeAt > 0), 'the day\'s stage made', MAKING_MS);
+    await page.keyboard.down('f');  // four passes a frame
+    await until(() => lines.some((l) => l.startsWith('stage 1:')), 'the replay\'s last line', 120000);
+    await page.keyboard.up('f');
+    assert.ok(lines.includes(clear), lines.join('\n'));
+    assert.deepEqual(errors, []);
+  } catch (e) {
+    await keepShot(page, 'day-run-replay');
+    throw e;
+  } finally {
+    await page.evaluate(() => localStorage.clear()).catch(() => {});
+    await page.close();
+  }
+});

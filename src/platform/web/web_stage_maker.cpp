@@ -3,7 +3,6 @@
 // presenting frames, between which the worker's answers arrive.
 #include <emscripten.h>
 
-#include <ctime>
 
 #include "platform/common/platform_files.h"
 #include "platform/platform.h"
@@ -55,4 +54,3 @@ int StageMakerStage(char* out, int size) { return Made(0, "stage", out, size); }
 int StageMakerRun(char* out, int size) { return Made(1, "machine's run", out, size); }
 void StopStageMaker(void) { JsStopMaker(); }
 
-long long WallClockSeconds(void) { return static_cast<long long>(time(nullptr)); }
