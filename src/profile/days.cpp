@@ -106,7 +106,8 @@ int Save(char* why, int whySize) {
     if (fileState.loadedBad && !fileState.badKept) {
         if (KeepBadPlayerFile(PLAYER_DATA, DAYS_FILE) != 0) {
             snprintf(why, static_cast<size_t>(whySize), "%s", PlatformError());
-            return -1;
+            // Gone since the load: nothing is left to keep.
+            if (ReadPlayerFile(PLAYER_DATA, DAYS_FILE, fileState.text, FILE_BYTES) != 0) return -1;
         }
         fileState.badKept = 1;
     }
