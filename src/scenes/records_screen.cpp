@@ -270,10 +270,20 @@ int Attack(int stage) {
 // In a game, making it would take stage 1's place under the game.
 int WatchToday(int kind) {
     Today today = TodayNow();
-    if (kind != RECORD_RUN_MACHINE && !(kind == RECORD_RUN_YOURS ? FindStageRecord(today.sha)
-                                                                 : FindAssistedStageRecord(today.sha))) {
-        snprintf(screen.note, sizeof screen.note, "%s", Text(TEXT_NO_RECORD_YET));
-        return PASS_STAY;
+    if (kind != RECORD_RUN_MACHINE) {
+        const StageRecord* r = kind == RECORD_RUN_YOURS ? FindStageRecord(today.sha) : FindAssistedStageRecord(today.sha);
+        if (!r) {
+            snprintf(screen.note, sizeof screen.note, "%s", Text(TEXT_NO_RECORD_YET));
+            return PASS_STAY;
+        }
+        // A run that is gone is said at once, before the stage is made for it.
+        char name[128], probe[2];
+        if (kind == RECORD_RUN_YOURS) StageRunName(today.sha, r->slot, name, sizeof name);
+        else AssistedStageRunName(today.sha, r->slot, name, sizeof name);
+        if (ReadPlayerFile(PLAYER_DATA, name, probe, sizeof probe) == 0) {
+            snprintf(screen.note, sizeof screen.note, Text(TEXT_FILE_NOT_FOUND), name);
+            return PASS_STAY;
+        }
     }
     if (DayStageActive(today.seed)) {
         Watch(kind, 1, 0);
