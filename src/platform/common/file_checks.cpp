@@ -110,3 +110,26 @@ bool WavChunksWhole(const std::string& bytes, WavChunks* found, char* why, int w
     if (found) *found = chunks;
     return true;
 }
+
+bool WavIsPlainPcm(const std::string& bytes) {
+    if (!IsRiffWaveFile(bytes) || bytes.size() < 20) return false;
+    const unsigned char* p = Bytes(bytes);
+    size_t size = bytes.size();
+    if (LittleEndian32(p + 4) != size - 8 || memcmp(p + 12, "fmt ", 4) != 0) return false;
+    uint32_t formatLength = LittleEndian32(p + 16);
+    if (formatLength < 16 || formatLength > size - 20) return false;
+    const unsigned char* f = p + 20;
+    unsigned tag = f[0] | (f[1] << 8), channels = f[2] | (f[3] << 8);
+    uint32_t rate = LittleEndian32(f + 4);
+    unsigned blockAlign = f[12] | (f[13] << 8), bits = f[14] | (f[15] << 8);
+    if (tag != 1 || channels < 1 || channels > 2 || rate == 0 || rate > 0x7FFFFFFFu) return false;
+    if ((bits != 8 && bits != 16) || blockAlign != channels * bits / 8) return false;
+    for (size_t at = 20 + formatLength + (formatLength & 1); at < size;) {
+        if (size - at < 8) return false;
+        uint32_t length = LittleEndian32(p + at + 4);
+        if (length > size - at - 8 || memcmp(p + at, "fact", 4) == 0) return false;
+        if (memcmp(p + at, "data", 4) == 0) return length >= blockAlign && length % blockAlign == 0;
+        at += 8 + length + (length & 1);
+    }
+    return false;
+}

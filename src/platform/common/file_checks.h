@@ -24,3 +24,11 @@ struct WavChunks {
 // that are no RIFF WAVE at all pass: the caller decides. `found` may be
 // null.
 bool WavChunksWhole(const std::string& bytes, WavChunks* found, char* why, int whySize);
+
+// A RIFF WAVE laid out the plain way: the RIFF length is the file's, "fmt "
+// comes first and describes 8- or 16-bit integer samples in one or two
+// channels with the block size that follows from them, no "fact" chunk,
+// and its first "data" chunk is whole and holds whole sample frames, at
+// least one. Such a file decodes by copying its samples, so its chunks
+// are check enough; any other file is worth a trial decode.
+bool WavIsPlainPcm(const std::string& bytes);

@@ -131,22 +131,27 @@ bool CheckSoundFile(const char* gamePath) {
         NameSearchedFolders(path);
         return false;
     }
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
+    // A plain PCM file's samples are copied as they stand, which its chunks
+    // vouch for; anything else is decoded once here to be sure of it.
+    bool plain = WavIsPlainPcm(bytes);
     Uint32 len = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-        SetPlatformError("%s: not a WAV sound that can be decoded (%s)", path, SDL_GetError());
-        return false;
+    if (!plain) {
+        SDL_AudioSpec spec;
+        Uint8* buf = nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+            SetPlatformError("%s: not a WAV sound that can be decoded (%s)", path, SDL_GetError());
+            return false;
+        }
+        SDL_FreeWAV(buf);
     }
-    SDL_FreeWAV(buf);
     // SDL plays what is left of a WAV whose end was cut off; it is refused.
     char why[200];
     if (!WavChunksWhole(bytes, nullptr, why, sizeof why)) {
         SetPlatformError("%s: %s", path, why);
         return false;
     }
-    if (len == 0) {
+    if (!plain && len == 0) {
         SetPlatformError("%s: WAV sound holds no samples", path);
         return false;
     }

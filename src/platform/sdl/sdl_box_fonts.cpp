@@ -41,7 +41,7 @@ bool LocaleIsUtf8(void) {
 #ifdef TOVAK_HAVE_XLIB
 // A font set in that locale with no charset missing covers every script the
 // locale names, Japanese among them; a server with no core fonts gives none.
-bool FontSetComplete(void) {
+bool AskServerForFontSet(void) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     char saved[256];
@@ -57,6 +57,15 @@ bool FontSetComplete(void) {
     setlocale(LC_ALL, saved);
     XCloseDisplay(display);
     return set && missingCount == 0;
+}
+
+// The server loads every font of the set to answer, tens of milliseconds
+// on a busy machine; its fonts do not change between the start-up's two
+// boxes, so the second takes the first's answer.
+bool FontSetComplete(void) {
+    static int answer = -1;
+    if (answer < 0) answer = AskServerForFontSet() ? 1 : 0;
+    return answer == 1;
 }
 #else
 bool FontSetComplete(void) { return true; }

@@ -65,6 +65,10 @@ Layer layer = {1, 0, 0, 0, {}, nullptr, {}, {}, 0, 0, {}, {}, 0};
 
 bool SameColumn(const Column& a, const Column& b) { return memcmp(a.cells, b.cells, sizeof a.cells) == 0; }
 
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
 void ForgetFrame() {
     layer.collecting = 0;
     for (Column& c : layer.frame)
@@ -242,7 +246,12 @@ void SdlTileLayerBeginDraw(const SDL_Rect* area) {
         return;
     }
     SDL_Rect placed = {area->x + layer.view.x, area->y, area->w, area->h};
-    if (SDL_IntersectRect(&placed, &layer.view, &placed)) layer.drawnOver[layer.drawnOverCount++] = placed;
+    if (!SDL_IntersectRect(&placed, &layer.view, &placed)) return;
+    // The HUD's texts and life icon lie within its band: a place inside
+    // one already noted is put back with it.
+    for (int i = 0; i < layer.drawnOverCount; ++i)
+        if (Inside(placed, layer.drawnOver[i])) return;
+    layer.drawnOver[layer.drawnOverCount++] = placed;
 }
 
 SDL_Texture* SdlTileLayerPicture(SDL_Rect* where) {

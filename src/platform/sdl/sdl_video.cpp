@@ -210,8 +210,14 @@ void Present() {
         }  // otherwise smoothly from the picture itself: blurrier, still whole
         SDL_SetRenderTarget(video.renderer, nullptr);
     }
-    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(video.renderer);  // the bars
+    // The bars; a picture that fills the window is copied opaque over every
+    // pixel of it, and a software renderer would clear them all for nothing.
+    bool fills = fit.dst.x <= 0 && fit.dst.y <= 0 && fit.dst.x + fit.dst.w >= video.outputW &&
+                 fit.dst.y + fit.dst.h >= video.outputH;
+    if (!fills) {
+        SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(video.renderer);
+    }
     SDL_SetTextureScaleMode(source, fit.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(video.renderer, source, &where, &fit.dst);
     SdlTouchDraw(video.renderer, video.outputW, video.outputH);
