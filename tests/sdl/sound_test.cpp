@@ -187,7 +187,9 @@ TEST_F(SdlTest, SoundCheckAgreesWithTheDecoderOnEveryHeaderShape) {
         WriteFile(Path("shape.wav"), bytes);
         bool decodes = SdlDecodesSamples(bytes);
         EXPECT_EQ(CheckSoundFile("shape.wav"), decodes) << PlatformError();
-        if (WavIsPlainPcm(bytes)) EXPECT_TRUE(decodes);
+        if (WavIsPlainPcm(bytes)) {
+            EXPECT_TRUE(decodes);
+        }
     }
     // The shapes the shipped sounds have are the ones taken without a decode.
     EXPECT_TRUE(WavIsPlainPcm(WavBytes(shapes[0])));
