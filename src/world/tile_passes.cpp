@@ -37,6 +37,8 @@ void Spawn(int row, int column) {
 }
 
 void DrawTilesOf(char tile, int image) {
+    // The prover plays millions of passes unseen; these tiles only draw.
+    if (!DrawingSeen()) return;
     TileWindow w = CurrentWindow();
     for (int row = 0; row < MAP_ROWS; ++row) {
         for (int i = 0; i < WINDOW_COLUMNS; ++i) {
@@ -65,13 +67,23 @@ int SpawnHitPoints(int kind, int previous) {
 
 void DrawBlocksAndSpawn(void) {
     TileWindow w = CurrentWindow();
+    const bool seen = DrawingSeen() != 0;
+    // The window's columns that lie on the map.
+    const int first = w.firstColumn < 0 ? -w.firstColumn : 0;
+    const int end = mapLength - w.firstColumn < WINDOW_COLUMNS ? mapLength - w.firstColumn : WINDOW_COLUMNS;
     for (int row = 0; row < MAP_ROWS; ++row) {
-        for (int i = 0; i < WINDOW_COLUMNS; ++i) {
+        if (!seen) {
+            // Unseen, a row without markers has nothing to do: one pass
+            // with no branches tells.
+            bool marker = false;
+            for (int i = first; i < end; ++i)
+                marker |= static_cast<signed char>(StageMap[row][w.firstColumn + i]) > '4';
+            if (!marker) continue;
+        }
+        for (int i = first; i < end; ++i) {
             int column = w.firstColumn + i;
-            if (column >= mapLength) break;
-            if (column < 0) continue;
             signed char tile = static_cast<signed char>(StageMap[row][column]);
-            if (tile == '1') DrawImage(w.firstX + 50 * i, 50 * row, Assets.block1Image, 1);
+            if (tile == '1' && seen) DrawImage(w.firstX + 50 * i, 50 * row, Assets.block1Image, 1);
             if (tile > '4') Spawn(row, column);
         }
     }

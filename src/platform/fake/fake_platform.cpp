@@ -390,6 +390,8 @@ static int RecordImage(int op, int x, int y, int handle, int transparent, int mi
     return IsKind(handle, HANDLE_IMAGE) ? 0 : -1;
 }
 
+int DrawingSeen(void) { return fake.recording; }
+
 int DrawImage(int x, int y, int handle, int transparent) {
     return RecordImage(FAKE_DRAW_IMAGE, x, y, handle, transparent, 0);
 }
@@ -425,6 +427,7 @@ int FillBox(int x1, int y1, int x2, int y2, unsigned color, int) {
 }
 
 int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned, int) {
+    if (!fake.recording) return 0;  // the prover's HUD, every pass
     FakeDraw d = {};
     d.op = FAKE_TEXT_FONT;
     d.handle = font;
@@ -437,18 +440,17 @@ int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, u
 }
 
 int DrawFormattedText(int x, int y, unsigned color, const char* format, ...) {
+    if (!fake.recording) return 0;
     FakeDraw d = {};
     d.op = FAKE_TEXT_DEFAULT;
     d.x = x;
     d.y = y;
     d.color = color;
     d.fontSize = fake.defaultFontSize;
-    if (fake.recording) {
-        va_list args;
-        va_start(args, format);
-        vsnprintf(d.text, sizeof d.text, format, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    vsnprintf(d.text, sizeof d.text, format, args);
+    va_end(args);
     Record(d);
     return 0;
 }
