@@ -113,6 +113,7 @@ DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options) {
         SimOptions sim;
         sim.dataDir = options.dataDir;
         sim.stage = 1;
+        if (c == options.firstCandidate) CheckMediaOnce(sim);
         PhaseOutcome outcomes[DAY_PHASES];
         bool ok = ProveCandidate(sim, options, c, outcomes);
         for (const PhaseOutcome& o : outcomes) result.explored += o.explored;
