@@ -147,8 +147,8 @@ const KeyScript& PrefixScript(void) {
     return script;
 }
 
-// The state keys seen, in one open-addressed table: a node-based set
-// allocated for every key, and the search inserts a key a state.
+// The state keys seen, in one open-addressed table: the search inserts a
+// key for every state, and a node-based set would allocate for each.
 class KeySet {
 public:
     KeySet() : slots_(1 << 16, 0) {}

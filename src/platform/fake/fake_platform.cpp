@@ -321,7 +321,8 @@ struct KnownMedia {
     int width, height;   // a picture's
 };
 
-const int KNOWN_MEDIA = 64;
+// The game loads some fifty files; a tool that loads more reads the rest each time.
+const int KNOWN_MEDIA = 128;
 
 struct MediaMemory {
     int on;
