@@ -90,6 +90,9 @@ int PlaySound(int handle, int mode, int fromStart = 1);
 int StopSound(int handle);
 
 int DrawImage(int x, int y, int handle, int transparent);
+// 0 when nothing drawn now is kept or shown (a tool playing the game with
+// its drawing unrecorded), so a loop that only draws may be skipped.
+int DrawingSeen(void);
 int DrawImageEx(int x, int y, double centreX, double centreY, double scale,
                 double angle, int handle, int transparent, int mirror);
 // The image drawn as DrawImage(x, y, handle, 1) would (its transparent

@@ -1,5 +1,8 @@
 #include "world/tile_passes.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/assets.h"
 #include "core/play_field.h"
 #include "core/truncate.h"
@@ -36,7 +39,26 @@ void Spawn(int row, int column) {
     StageMap[row][column] = '0';
 }
 
+// Whether any of `count` map bytes is a marker (signed, above '4'), eight
+// at a time: a byte is one when its top bit is clear and its low seven
+// bits plus 0x4B carry into the top bit, which no byte's sum carries past.
+bool AnyMarker(const char* bytes, int count) {
+    const uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL, TOP = 0x8080808080808080ULL;
+    const uint64_t TO_TOP = 0x4B4B4B4B4B4B4B4BULL;  // '5' + 0x4B = 0x80
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t w;
+        memcpy(&w, bytes + i, sizeof w);
+        any |= ((w & LOW7) + TO_TOP) & ~w & TOP;
+    }
+    for (; i < count; ++i) any |= static_cast<signed char>(bytes[i]) > '4';
+    return any != 0;
+}
+
 void DrawTilesOf(char tile, int image) {
+    // The prover plays millions of passes unseen; these tiles only draw.
+    if (!DrawingSeen()) return;
     TileWindow w = CurrentWindow();
     for (int row = 0; row < MAP_ROWS; ++row) {
         for (int i = 0; i < WINDOW_COLUMNS; ++i) {
@@ -65,13 +87,18 @@ int SpawnHitPoints(int kind, int previous) {
 
 void DrawBlocksAndSpawn(void) {
     TileWindow w = CurrentWindow();
+    const bool seen = DrawingSeen() != 0;
+    // The window's columns that lie on the map.
+    const int first = w.firstColumn < 0 ? -w.firstColumn : 0;
+    const int end = mapLength - w.firstColumn < WINDOW_COLUMNS ? mapLength - w.firstColumn : WINDOW_COLUMNS;
+    if (end <= first) return;
     for (int row = 0; row < MAP_ROWS; ++row) {
-        for (int i = 0; i < WINDOW_COLUMNS; ++i) {
+        // Unseen, a row without markers has nothing to do.
+        if (!seen && !AnyMarker(StageMap[row] + w.firstColumn + first, end - first)) continue;
+        for (int i = first; i < end; ++i) {
             int column = w.firstColumn + i;
-            if (column >= mapLength) break;
-            if (column < 0) continue;
             signed char tile = static_cast<signed char>(StageMap[row][column]);
-            if (tile == '1') DrawImage(w.firstX + 50 * i, 50 * row, Assets.block1Image, 1);
+            if (tile == '1' && seen) DrawImage(w.firstX + 50 * i, 50 * row, Assets.block1Image, 1);
             if (tile > '4') Spawn(row, column);
         }
     }

@@ -217,6 +217,32 @@ TEST_F(StageWorld, BytesAbove0x7FAreNotMarkers) {
     EXPECT_EQ(IsSolidTile(10, 6), 1);
 }
 
+// A tool that does not keep what is drawn (the prover) skips the drawing of
+// the spawn pass: every byte value still spawns exactly when it is above
+// '4' read signed, wherever in the window it stands.
+TEST_F(StageWorld, UnseenFramesSpawnTheSameMarkers) {
+    WriteStageFile(folder, 1, FlatStage(40));
+    LoadFixtureStage(folder, 1);
+    FakeSetRecording(0);
+    ASSERT_EQ(DrawingSeen(), 0);
+    for (float camera : {0.0f, 120.0f}) {
+        const int firstColumn = static_cast<int>(camera) / 50;
+        for (int at : {0, 7, 8, 15, 16}) {
+            for (int value = 0; value < 256; ++value) {
+                memset(EnemyPool, 0, sizeof EnemyPool);
+                memset(StageMap[3], '0', static_cast<size_t>(mapLength));
+                StageMap[3][firstColumn + at] = static_cast<char>(value);
+                cameraX = camera;
+                DrawBlocksAndSpawn();
+                const bool marker = value >= '5' && value <= 0x7F;
+                EXPECT_EQ(EnemyPool[0].active, marker ? 1 : 0)
+                    << "byte " << value << " in window column " << at << ", camera " << camera;
+            }
+        }
+    }
+    FakeSetRecording(1);
+}
+
 // Which picture each tile byte is drawn with in a world frame; a marker
 // spawns and its cell shows the background from that frame on.
 TEST_F(StageWorld, EachTileByteIsDrawnWithItsPicture) {

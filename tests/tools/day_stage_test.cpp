@@ -15,6 +15,7 @@
 #include "profile/sha256.h"
 #include "stagecheck/daily.h"
 #include "stagecheck/solution.h"
+#include "stagecheck/verdict.h"
 #include "tool_fixture.h"
 #include "world/stage_alone.h"
 #include "world/stage_gen.h"
@@ -158,6 +159,48 @@ TEST(DayStage, AProvenStageTooQuickOrTooSlowForADayIsFaulted) {
         SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.passes[1]) + " passes");
         EXPECT_EQ(!DayPaceFault(FlatStage(c.columns), c.passes).empty(), c.fault);
     }
+}
+
+// A stage with no turret of either kind plays alike at every turret phase:
+// it is proven once, and each phase gets what its own proof would give,
+// line and all. One turret of either kind and each phase is proven.
+TEST(DayStage, AStageWithoutTurretsIsProvenOnceForEveryPhase) {
+    std::string bytes = FlatStage(40);
+    const int width = 42;  // a row and its CR LF
+    bytes[10 * width + 18] = '5';                              // a walker
+    bytes[9 * width + 22] = bytes[10 * width + 22] = '1';      // a step
+    bytes[9 * width + 26] = '9';                               // a placed shot
+    bytes[10 * width + 12] = '8';                              // a block
+    for (int r = 2; r <= 10; ++r) bytes[r * width + 31] = '2';  // the goal
+    ASSERT_TRUE(PhasesPlayAlike(bytes.data(), static_cast<int>(bytes.size())));
+    for (char turret : {'6', '7'}) {
+        std::string armed = bytes;
+        armed[10 * width + 30] = turret;
+        EXPECT_FALSE(PhasesPlayAlike(armed.data(), static_cast<int>(armed.size()))) << turret;
+    }
+
+    ASSERT_EQ(SetAloneStage(bytes.data(), static_cast<int>(bytes.size())), "");
+    SimOptions sim;
+    sim.dataDir = TOVAK_SOURCE_DIR;
+    sim.stage = 1;
+    DayOptions options;
+    options.dataDir = TOVAK_SOURCE_DIR;
+    PhaseOutcome once[DAY_PHASES];
+    ASSERT_TRUE(ProveOnePhaseForAll(sim, options, 7, once));
+    ProofLimits limits;
+    limits.budget = options.budget;
+    limits.progressWeight = options.progressWeight;
+    for (int k = 0; k < DAY_PHASES; ++k) {
+        SCOPED_TRACE("phase " + std::to_string(DayPhase(k)));
+        PhaseVerdict own = JudgePhase("candidate 7", sim, DayPhase(k), limits, "", nullptr);
+        ASSERT_TRUE(own.ok) << own.line;
+        EXPECT_EQ(once[k].passes, own.passes);
+        EXPECT_EQ(once[k].explored, own.proof.explored);
+        EXPECT_EQ(once[k].keys, own.proof.keys);
+        EXPECT_EQ(once[k].line, own.line);
+        EXPECT_EQ(once[k].copied, k > 0);
+    }
+    ClearAloneStage();
 }
 
 TEST(DayStage, GenerateWritesTheSameBytesForADateAsForItsSeed) {

@@ -89,4 +89,40 @@ TEST(FakePlatform, AResetForgetsThePlayerFolders) {
     std::filesystem::remove_all(folder);
 }
 
+// A tool that restarts the game on the same media has it remembered: a
+// picture is decoded again once its file changes, and a file that fails
+// fails again each time with its reason.
+TEST(FakePlatform, RememberedMediaIsReadAgainOnceItsFileChanges) {
+    char pattern[] = "/tmp/fake_platform_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string picture = folder + "/picture.png";
+    const std::string media = std::string(TOVAK_SOURCE_DIR) + "/media/";
+    auto put = [&](const std::string& from) {
+        std::filesystem::copy_file(from, picture, std::filesystem::copy_options::overwrite_existing);
+    };
+    FakeReset();
+    SetDataFolder(folder.c_str());
+    FakeRememberMedia(1);
+    int cells[1];
+    // 60 px cells: a 100 px strip holds one, a 50 px picture none.
+    put(media + "chara01.png");
+    EXPECT_EQ(LoadImageStrip("picture.png", 1, 1, 1, 60, 50, cells, 0), 0) << PlatformError();
+    EXPECT_EQ(LoadImageStrip("picture.png", 1, 1, 1, 60, 50, cells, 0), 0) << PlatformError();
+    put(media + "block1.png");
+    EXPECT_EQ(LoadImageStrip("picture.png", 1, 1, 1, 60, 50, cells, 0), -1) << "a changed file is read again";
+    EXPECT_NE(std::string(PlatformError()).find("too narrow"), std::string::npos) << PlatformError();
+    FILE* f = fopen(picture.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("not a picture at all", f);
+    fclose(f);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(LoadImage("picture.png", 0), -1) << "attempt " << attempt;
+        EXPECT_NE(std::string(PlatformError()).find("picture.png"), std::string::npos) << PlatformError();
+    }
+    FakeRememberMedia(0);
+    SetDataFolder("");
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

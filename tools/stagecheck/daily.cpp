@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/play_field.h"
 #include "modes/runs.h"
 #include "stagecheck/figures.h"
 #include "stagecheck/solution.h"
@@ -75,6 +76,36 @@ void TellDay(const DayOptions& options, const std::string& line) {
     if (options.progress) options.progress(line.c_str(), options.progressUser);
 }
 
+bool PhasesPlayAlike(const char* bytes, int length) {
+    for (int i = 0; i < length; ++i)
+        if (bytes[i] == '0' + KIND_TURRET || bytes[i] == '0' + KIND_WALKING_TURRET) return false;
+    return true;
+}
+
+bool ProveOnePhaseForAll(const SimOptions& sim, const DayOptions& options, int candidate,
+                         PhaseOutcome outcomes[DAY_PHASES]) {
+    ProofLimits limits;
+    limits.budget = options.budget;
+    limits.progressWeight = options.progressWeight;
+    const std::string name = "candidate " + std::to_string(candidate);
+    PhaseVerdict v = JudgePhase(name, sim, DayPhase(0), limits, "", nullptr);
+    // The line each phase's own proof would have printed: only its head names the phase.
+    const std::string head = name + " phase " + std::to_string(DayPhase(0)) + ": ";
+    const std::string rest = v.line.compare(0, head.size(), head) == 0 ? v.line.substr(head.size()) : v.line;
+    for (int k = 0; k < DAY_PHASES; ++k) {
+        PhaseOutcome& o = outcomes[k];
+        o.ok = v.ok;
+        o.passes = v.passes;
+        o.explored = v.proof.explored;
+        o.line = name + " phase " + std::to_string(DayPhase(k)) + ": " + rest;
+        if (v.ok) o.keys = v.proof.keys;
+        o.copied = k > 0;
+        TellDay(options, o.line);
+        if (!o.ok) return false;
+    }
+    return true;
+}
+
 bool ProvePhasesInTurn(const SimOptions& sim, const DayOptions& options, int candidate,
                        PhaseOutcome outcomes[DAY_PHASES]) {
     ProofLimits limits;
@@ -113,9 +144,12 @@ DayStageResult MakeProvenStage(uint64_t seed, const DayOptions& options) {
         SimOptions sim;
         sim.dataDir = options.dataDir;
         sim.stage = 1;
+        if (c == options.firstCandidate) CheckMediaOnce(sim);
         PhaseOutcome outcomes[DAY_PHASES];
-        bool ok = ProveCandidate(sim, options, c, outcomes);
-        for (const PhaseOutcome& o : outcomes) result.explored += o.explored;
+        bool ok = PhasesPlayAlike(bytes, n) ? ProveOnePhaseForAll(sim, options, c, outcomes)
+                                            : ProveCandidate(sim, options, c, outcomes);
+        for (const PhaseOutcome& o : outcomes)
+            if (!o.copied) result.explored += o.explored;
         if (!ok) continue;
         long long passes[DAY_PHASES];
         for (int k = 0; k < DAY_PHASES; ++k) passes[k] = outcomes[k].passes;

@@ -60,6 +60,7 @@ struct PhaseOutcome {
     long long explored = 0;
     std::string line;            // stagecheck's line for it; "" when stopped early
     std::vector<unsigned> keys;  // the clear's keys, when ok
+    bool copied = false;         // phase 0's outcome, the phases playing alike
 };
 
 // The turret phase (frame counter) of phase k of DAY_PHASES.
@@ -77,6 +78,17 @@ bool ProveCandidate(const SimOptions& sim, const DayOptions& options, int candid
 // The same in this process, one phase after another.
 bool ProvePhasesInTurn(const SimOptions& sim, const DayOptions& options, int candidate,
                        PhaseOutcome outcomes[DAY_PHASES]);
+
+// Whether the stage plays the same at every turret phase: the phase is
+// when turrets fire, and a stage with no turret of either kind has none to
+// fire. Every search and replay of it then goes state for state as at
+// phase 0.
+bool PhasesPlayAlike(const char* bytes, int length);
+
+// Proves phase 0 in this process and gives its outcome to every phase,
+// for a stage that plays alike at all of them.
+bool ProveOnePhaseForAll(const SimOptions& sim, const DayOptions& options, int candidate,
+                         PhaseOutcome outcomes[DAY_PHASES]);
 
 // Why a stage cleared in these play passes at the three phases is too
 // quick or too slow for a day, or "" when it is neither.

@@ -284,6 +284,7 @@ std::vector<Outcome> RunJobs(const std::vector<StageFile>& stages, const std::ve
             ++printed;
         }
     };
+    if (!jobs.empty()) CheckMediaOnce(stages[jobs[0].stage].sim);
     int workers = s.jobs > 0 ? s.jobs : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
     if (workers <= 1) {
         for (size_t j = 0; j < jobs.size(); ++j) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <queue>
-#include <unordered_set>
+#include <vector>
 
 #include "actors/player.h"
 #include "common/key_script.h"
@@ -83,13 +83,32 @@ uint64_t Mix(uint64_t h, int64_t v) {
 
 int Cell(float v, float size) { return static_cast<int>(std::floor(v / size)); }
 
+struct MapCell {
+    int row, column;
+};
+
+// A map byte the spawn pass turns into an enemy (it reads bytes signed).
+bool IsMarker(char tile) { return static_cast<signed char>(tile) > '4'; }
+
+// The cells holding a marker when the search starts. Play only ever turns
+// a marker into an empty cell, so every marker of every state searched is
+// among them: reading these few cells instead of the whole map gives the
+// same counts.
+std::vector<MapCell> MarkerCells(void) {
+    std::vector<MapCell> cells;
+    for (int r = 0; r < MAP_ROWS; ++r)
+        for (int c = 0; c < mapLength; ++c)
+            if (IsMarker(StageMap[r][c])) cells.push_back({r, c});
+    return cells;
+}
+
 // What makes two states the same for the search: the player to a few
 // pixels with its speeds and latches, where the player stands on the
 // screen (spawning and culling follow the camera), the enemies to a
 // quarter tile, what is left to spawn, how many shots fly, and the turret
 // phase while a turret lives. Finer keys drown the search in states that
 // differ only in a shot's position.
-uint64_t StateKey(void) {
+uint64_t StateKey(const std::vector<MapCell>& markerCells) {
     const ActorRecord& p = PlayerState;
     uint64_t h = 1469598103934665603ULL;
     h = Mix(h, Cell(p.x, 5));
@@ -111,8 +130,7 @@ uint64_t StateKey(void) {
         h = Mix(h, e.hp);
     }
     int markers = 0;
-    for (int r = 0; r < MAP_ROWS; ++r)
-        for (int c = 0; c < mapLength; ++c) markers += StageMap[r][c] > '4';
+    for (const MapCell& m : markerCells) markers += IsMarker(StageMap[m.row][m.column]);
     h = Mix(h, markers);
     if (turret) h = Mix(h, frameCounter % 300 / 15);
     return h;
@@ -129,14 +147,58 @@ const KeyScript& PrefixScript(void) {
     return script;
 }
 
+// The state keys seen, in one open-addressed table: the search inserts a
+// key for every state, and a node-based set would allocate for each.
+class KeySet {
+public:
+    KeySet() : slots_(1 << 16, 0) {}
+    // True when the key was not in the set yet.
+    bool Insert(uint64_t key) {
+        if (key == 0) {  // 0 marks an empty slot; the key 0 is kept aside
+            bool fresh = !hasZero_;
+            hasZero_ = true;
+            return fresh;
+        }
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        if (!Place(&slots_, key)) return false;
+        ++count_;
+        return true;
+    }
+
+private:
+    static bool Place(std::vector<uint64_t>* slots, uint64_t key) {
+        const size_t mask = slots->size() - 1;
+        for (size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+            uint64_t& slot = (*slots)[i];
+            if (slot == key) return false;
+            if (slot == 0) {
+                slot = key;
+                return true;
+            }
+        }
+    }
+    // The keys are hashes already; this only stirs the low bits the mask keeps.
+    static size_t Spread(uint64_t key) { return static_cast<size_t>(key ^ (key >> 29) ^ (key >> 47)); }
+    void Grow() {
+        std::vector<uint64_t> bigger(slots_.size() * 2, 0);
+        for (uint64_t key : slots_)
+            if (key != 0) Place(&bigger, key);
+        slots_.swap(bigger);
+    }
+    std::vector<uint64_t> slots_;
+    size_t count_ = 0;
+    bool hasZero_ = false;
+};
+
 struct Search {
     GameSnapshot root;
+    std::vector<MapCell> markerCells;  // the root's
     long long rootTicks = 0;
     double progressWeight = PROGRESS_WEIGHT;
     double goalX = 0;
     std::vector<Node> nodes;
     std::vector<PackedSnapshot> states;  // freed once a node is expanded
-    std::unordered_set<uint64_t> seen;
+    KeySet seen;
     struct Open {
         double f;
         int node;
@@ -178,7 +240,7 @@ bool IsFoe(int kind) {
 // without that a wave of shots at one looks like no progress at all, and
 // the search drowns in the states around it. Foes in the open do not
 // count, so the search is as free as before to jump them.
-int BlockingHitPoints(void) {
+int BlockingHitPoints(const std::vector<MapCell>& markerCells) {
     int hp = 0;
     for (int i = 0; i < ENEMY_SLOTS; ++i) {
         const EnemySlot& e = EnemyPool[i];
@@ -186,11 +248,13 @@ int BlockingHitPoints(void) {
             UnderLowCeiling(e.x, e.y))
             hp += e.hp;
     }
+    // Every foe still a marker is a marker: only those cells are read.
     int first = static_cast<int>(std::floor(PlayerState.x / 50.0f)) + 1;
-    for (int r = 0; r < MAP_ROWS; ++r)
-        for (int c = first < 0 ? 0 : first; c < mapLength; ++c)
-            if (IsFoe(StageMap[r][c] - '0') && IsSolidTile(r - 1, c))
-                hp += SpawnHitPoints(StageMap[r][c] - '0', 1);
+    for (const MapCell& m : markerCells) {
+        const char tile = StageMap[m.row][m.column];
+        if (m.column >= first && IsFoe(tile - '0') && IsSolidTile(m.row - 1, m.column))
+            hp += SpawnHitPoints(tile - '0', 1);
+    }
     return hp;
 }
 
@@ -209,7 +273,7 @@ void AddNode(Search* s, int parent, int macro, int passes, const GameSnapshot& s
     s->states.emplace_back();
     PackSnapshot(s->root, state, &s->states.back());
     int id = static_cast<int>(s->nodes.size()) - 1;
-    s->open.push({Priority(*s, passes, state.player.x, BlockingHitPoints()), id});
+    s->open.push({Priority(*s, passes, state.player.x, BlockingHitPoints(s->markerCells)), id});
     if (state.player.gravityOn == 0 && state.player.x > s->furthestX) {
         s->furthestX = state.player.x;
         s->furthestY = state.player.y;
@@ -341,7 +405,8 @@ ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
     s.goalX = (static_cast<double>(mapLength) - 10.5) * 50.0;
     s.furthestX = s.root.player.x;
     s.furthestY = s.root.player.y;
-    s.seen.insert(StateKey());
+    s.markerCells = MarkerCells();
+    s.seen.Insert(StateKey(s.markerCells));
     AddNode(&s, -1, 0, 0, s.root);
 
     GameSnapshot parent, child;
@@ -378,7 +443,7 @@ ProofResult ProveStage(const SimOptions& sim, const ProofLimits& limits) {
                 dead = GameState.scene != SCENE_PLAY || PlayerState.y > FALLEN_Y ||
                        StandingInsideTile();
             }
-            if (dead || !s.seen.insert(StateKey()).second) continue;
+            if (dead || !s.seen.Insert(StateKey(s.markerCells))) continue;
             SaveGameSnapshot(&child);
             AddNode(&s, id, m, passes + MACRO_PASSES, child);
         }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/fake/fake_platform.h"
 #include "stagecheck/solution.h"
 
 std::string StageFailLine(const std::string& name, const std::string& why) {
@@ -12,6 +13,13 @@ std::string PassSeconds(long long passes) {
     char text[32];
     snprintf(text, sizeof text, "%.1f s", passes / 30.0);
     return text;
+}
+
+void CheckMediaOnce(const SimOptions& sim) {
+    FakeRememberMedia(1);
+    SimOptions options = sim;
+    options.ticks = -1;
+    SimStart(options, nullptr);  // a start that fails fails again in the proof, which says why
 }
 
 PhaseVerdict JudgePhase(const std::string& name, const SimOptions& stageSim, int phase,

@@ -38,6 +38,11 @@ typedef std::function<bool(const std::string& path, const std::string& script)> 
 // clear. With `scriptStem` set the solution script is saved, through
 // `write`, as scriptStem + ".txt" (".partial.txt" for the best partial run),
 // the name its first line gives; without, that line names it FILE.
+// Remembers the media from here on and starts the game `sim` plays once,
+// so that the proofs that follow, here or in children forked from this
+// process, find every picture and sound checked already.
+void CheckMediaOnce(const SimOptions& sim);
+
 PhaseVerdict JudgePhase(const std::string& name, const SimOptions& sim, int phase,
                         const ProofLimits& limits, const std::string& scriptStem,
                         const ScriptWriter& write);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <sys/stat.h>
+
 #include "platform/common/platform_common.h"
 #include "platform/input/input_layer.h"
 #include "platform/platform.h"
@@ -314,26 +316,114 @@ void WaitAnyKey(void) {
     while (!fake.closed && !anyDown() && fake.ticks < limit) Tick();
 }
 
+// ---- Media remembered across starts (FakeRememberMedia) ----
+
+namespace {
+
+// A file is known by what it is, not by the path that names it: stagecheck
+// reaches the same media through a folder of links for each stage.
+struct KnownMedia {
+    long long device, inode, size, modifiedNs;
+    int sound;           // 1: a sound that passed its check; 0: a picture
+    int width, height;   // a picture's
+};
+
+// The game loads some fifty files; a tool that loads more reads the rest each time.
+const int KNOWN_MEDIA = 128;
+
+struct MediaMemory {
+    int on;
+    int count;
+    KnownMedia files[KNOWN_MEDIA];
+};
+
+MediaMemory media;
+
+bool IdentifyFile(const char* file, int sound, KnownMedia* out) {
+    char path[1200];
+    ResolveGamePath(file, path, sizeof path);
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out->device = static_cast<long long>(st.st_dev);
+    out->inode = static_cast<long long>(st.st_ino);
+    out->size = static_cast<long long>(st.st_size);
+    out->modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    out->sound = sound;
+    return true;
+}
+
+const KnownMedia* Remembered(const KnownMedia& id) {
+    for (int i = 0; i < media.count; ++i) {
+        const KnownMedia& k = media.files[i];
+        if (k.sound == id.sound && k.device == id.device && k.inode == id.inode && k.size == id.size &&
+            k.modifiedNs == id.modifiedNs)
+            return &k;
+    }
+    return nullptr;
+}
+
+void Remember(const KnownMedia& id) {
+    if (media.count < KNOWN_MEDIA) media.files[media.count++] = id;
+}
+
+// A picture's size, decoding it unless it is remembered; false when it
+// does not decode.
+bool PictureSize(const char* file, int* width, int* height) {
+    KnownMedia id;
+    const bool identified = media.on && IdentifyFile(file, 0, &id);
+    if (identified) {
+        if (const KnownMedia* k = Remembered(id)) {
+            *width = k->width;
+            *height = k->height;
+            return true;
+        }
+    }
+    SDL_Surface* s = DecodePicture(file);
+    if (!s) return false;
+    *width = s->w;
+    *height = s->h;
+    SDL_FreeSurface(s);
+    if (identified) {
+        id.width = *width;
+        id.height = *height;
+        Remember(id);
+    }
+    return true;
+}
+
+bool SoundChecks(const char* file) {
+    KnownMedia id;
+    const bool identified = media.on && IdentifyFile(file, 1, &id);
+    if (identified && Remembered(id)) return true;
+    if (!CheckSoundFile(file)) return false;
+    if (identified) Remember(id);
+    return true;
+}
+
+}  // namespace
+
+void FakeRememberMedia(int on) {
+    if (!on) media.count = 0;
+    media.on = on;
+}
+
 int LoadImage(const char* file, int) {
     ++fake.loadCount;
-    SDL_Surface* s = DecodePicture(file);
-    if (!s) return -1;
+    int width = 0, height = 0;
+    if (!PictureSize(file, &width, &height)) return -1;
     int h = NewHandle(HANDLE_IMAGE, file);
     if (h >= 0) {
-        fake.handles[h].width = s->w;
-        fake.handles[h].height = s->h;
+        fake.handles[h].width = width;
+        fake.handles[h].height = height;
     }
-    SDL_FreeSurface(s);
     return h;
 }
 
 int LoadImageStrip(const char* file, int total, int, int, int cellWidth, int cellHeight,
                    int* handles, int) {
     ++fake.loadCount;
-    SDL_Surface* s = DecodePicture(file);
-    if (!s) return -1;
-    int w = s->w;
-    SDL_FreeSurface(s);
+    int w = 0, height = 0;
+    if (!PictureSize(file, &w, &height)) return -1;
     if (!StripWideEnough(w, cellWidth)) {
         char path[1200];
         ResolveGamePath(file, path, sizeof path);
@@ -352,7 +442,7 @@ int LoadImageStrip(const char* file, int total, int, int, int cellWidth, int cel
 
 int LoadSound(const char* file, int voices, int) {
     ++fake.loadCount;
-    if (!CheckSoundFile(file)) return -1;
+    if (!SoundChecks(file)) return -1;
     int h = NewHandle(HANDLE_SOUND, file);
     if (h >= 0) {
         fake.handles[h].voices = voices;
@@ -397,6 +487,8 @@ static int RecordImage(int op, int x, int y, int handle, int transparent, int mi
     return IsKind(handle, HANDLE_IMAGE) ? 0 : -1;
 }
 
+int DrawingSeen(void) { return fake.recording; }
+
 int DrawImage(int x, int y, int handle, int transparent) {
     return RecordImage(FAKE_DRAW_IMAGE, x, y, handle, transparent, 0);
 }
@@ -432,6 +524,7 @@ int FillBox(int x1, int y1, int x2, int y2, unsigned color, int) {
 }
 
 int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned, int) {
+    if (!fake.recording) return 0;  // the prover's HUD, every pass
     FakeDraw d = {};
     d.op = FAKE_TEXT_FONT;
     d.handle = font;
@@ -444,18 +537,17 @@ int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, u
 }
 
 int DrawFormattedText(int x, int y, unsigned color, const char* format, ...) {
+    if (!fake.recording) return 0;
     FakeDraw d = {};
     d.op = FAKE_TEXT_DEFAULT;
     d.x = x;
     d.y = y;
     d.color = color;
     d.fontSize = fake.defaultFontSize;
-    if (fake.recording) {
-        va_list args;
-        va_start(args, format);
-        vsnprintf(d.text, sizeof d.text, format, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    vsnprintf(d.text, sizeof d.text, format, args);
+    va_end(args);
     Record(d);
     return 0;
 }

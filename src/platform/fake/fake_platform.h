@@ -74,6 +74,14 @@ const char* FakeStageEnd(int i);
 // Drawing record. The frame being drawn is the list since the last
 // ClearScreen; the presented frame is what the last FlipScreen showed.
 void FakeSetRecording(int on);
+// For a tool that starts the game over and over on the same media (the
+// prover, and each proof child forked from it): with this on, a picture or
+// sound file that loaded once is not read and decoded again while its
+// device, inode, size and modification time stay the same, whatever path
+// names it. A file that
+// failed is read again each time, so its error reads the same. Off by
+// default; FakeReset leaves it as it is; turning it off forgets.
+void FakeRememberMedia(int on);
 int FakeFrameDrawCount(void);
 const FakeDraw* FakeFrameDraw(int i);
 int FakePresentedDrawCount(void);

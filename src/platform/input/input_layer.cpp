@@ -73,10 +73,12 @@ void EnsureReady() {
 // swallowed key or button counts again once it has been seen up.
 void HeldNow(char* keys, int* pad) {
     RawKeyStates(keys);
+    // Written without branches: the game reads the keys several times a
+    // pass, and the prover plays millions of passes.
     for (int k = 0; k < 256; ++k) {
-        if (!layer.swallowedKeys[k]) continue;
-        if (!keys[k]) layer.swallowedKeys[k] = 0;
-        keys[k] = 0;
+        char swallowed = layer.swallowedKeys[k];
+        layer.swallowedKeys[k] = static_cast<char>(swallowed & (keys[k] != 0));
+        keys[k] = swallowed ? 0 : keys[k];
     }
     int raw = RawPadBits();
     layer.swallowedPad &= raw;
@@ -98,7 +100,7 @@ bool PadControlDown(int pad, int control) {
 // swallowed for a finger too.
 void TouchNow(const char* held, char* touch) {
     RawTouchKeys(touch);
-    for (int k = 0; k < 256; ++k) touch[k] = touch[k] && held[k];
+    for (int k = 0; k < 256; ++k) touch[k] = static_cast<char>((touch[k] != 0) & (held[k] != 0));
 }
 
 // A finger on a control makes its input; a key held only by a finger makes

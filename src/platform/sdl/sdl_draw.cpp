@@ -47,6 +47,8 @@ int DrawImageEx(int x, int y, double centreX, double centreY, double scale, doub
     return SDL_RenderCopyExF(r, img->texture, &img->cell, &dst, degrees, &pivot, flip) == 0 ? 0 : -1;
 }
 
+int DrawingSeen(void) { return 1; }
+
 int DrawImage(int x, int y, int handle, int transparent) {
     return DrawImageEx(x, y, 0.0, 0.0, 1.0, 0.0, handle, transparent, 0);
 }

@@ -124,6 +124,8 @@ int DrawImageEx(int x, int y, double centreX, double centreY, double scale, doub
     return 0;
 }
 
+int DrawingSeen(void) { return 1; }
+
 int DrawImage(int x, int y, int handle, int transparent) {
     return DrawImageEx(x, y, 0.0, 0.0, 1.0, 0.0, handle, transparent, 0);
 }
