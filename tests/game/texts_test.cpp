@@ -133,7 +133,9 @@ TEST(Texts, SettingsFileKeepsTheLanguage) {
         char why[200];
         EXPECT_EQ(ParseSettings(c.line, &s, why, sizeof why), c.bad) << c.line;
         EXPECT_EQ(s.language, c.language) << c.line;
-        if (c.bad) EXPECT_NE(std::string(why).find("language: 'fr'"), std::string::npos) << why;
+        if (c.bad) {
+            EXPECT_NE(std::string(why).find("language: 'fr'"), std::string::npos) << why;
+        }
         char text[8192];
         ASSERT_GT(FormatSettings(s, text, sizeof text), 0);
         SettingsRecord back;
