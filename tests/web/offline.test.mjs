@@ -133,6 +133,38 @@ test('visited once, the game and the stage editor start and play with the networ
   }
 });
 
+test('the editor opened alone keeps its own files and fetches none of the game\'s', async () => {
+  // A server of its own is an origin of its own: no worker from the other tests.
+  const asked = new Set();
+  const server = await serve({ alter: (name, bytes) => { asked.add(name.replace(/^\//, '')); return readFileSync(path.join(builds.A, name)); } });
+  const { page, errors } = await openPage(browser, server.url + 'editor.html', { worker: true });
+  try {
+    await page.waitForFunction(() => window.tovakEditor, { timeout: 20000 });
+    const files = await page.evaluate(async () => {
+      const build = await (await fetch('sw.js')).text();
+      return JSON.parse(build.slice(build.indexOf('{'), build.indexOf(';\n')));
+    });
+    await page.waitForFunction(async (f) => {
+      const kept = await (await caches.open('tovak-build-' + f.version)).keys();
+      return kept.length >= Object.keys(f.editor).length;
+    }, { timeout: 60000, polling: 500 }, files);
+    await sleep(2000);  // a game's keeping, were it started, would be under way
+    const kept = await page.evaluate(async (f) => (await (await caches.open('tovak-build-' + f.version)).keys())
+      .map((r) => new URL(r.url).pathname.replace(/^\//, '')), files);
+    const gameOnly = Object.keys(files.game).filter((n) => !(n in files.editor));
+    assert.deepEqual(kept.filter((n) => gameOnly.includes(n)), [], 'none of the game\'s files kept');
+    assert.deepEqual([...asked].filter((n) => gameOnly.includes(n)), [], 'none of the game\'s files fetched');
+    assert.deepEqual(kept.sort(), Object.keys(files.editor).sort());
+    assert.deepEqual(errors, []);
+  } catch (e) {
+    await keepShot(page, 'offline-editor-alone');
+    throw e;
+  } finally {
+    await page.close();
+    await server.close();
+  }
+});
+
 test('a new build on the server is taken whole at the next visit, and the player\'s storage is left alone', async () => {
   const server = await serveBuilds();
   server.use(builds.A);

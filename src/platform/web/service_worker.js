@@ -68,20 +68,27 @@ async function keepAll(files) {
   await Promise.all(Object.entries(files).map(([name, digest]) => keepOnce(cache, name, digest)));
 }
 
-// Whether an older build had the editor's files: a player who used the
-// editor gets its new files with the game's.
-async function editorKeptBefore() {
-  const first = Object.keys(BUILD.editor)[0];
+// Whether an older build kept these files (its first is there): a player
+// who used the game or the editor gets the new build's with it.
+async function keptBefore(files) {
+  const first = Object.keys(files)[0];
   for (const older of await caches.keys()) {
     if (older.startsWith(PREFIX) && older !== CACHE && await (await caches.open(older)).match(keyOf(first))) return true;
   }
   return false;
 }
 
+// Whether a page of the game is open: the editor opened alone keeps only
+// its own files, not the game's megabyte of music and pictures.
+async function gameOpen() {
+  const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+  return pages.some((p) => !new URL(p.url).pathname.endsWith('/editor.html'));
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    await keepAll(BUILD.game);
-    if (await editorKeptBefore()) await keepAll(BUILD.editor);
+    if (await gameOpen() || await keptBefore(BUILD.game)) await keepAll(BUILD.game);
+    if (await keptBefore(BUILD.editor)) await keepAll(BUILD.editor);
   })());
 });
 
@@ -94,11 +101,12 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// The stage editor, opened: its files are kept beside the game's.
+// A page asks for its own files: the game's once a first visit has them
+// all, the stage editor's when it opens.
 self.addEventListener('message', (event) => {
-  if (event.data && event.data.tovak === 'keep' && event.data.what === 'editor') {
-    event.waitUntil(keepAll(BUILD.editor).catch(() => {}));
-  }
+  const what = event.data && event.data.tovak === 'keep' ? event.data.what : null;
+  if (what === 'editor') event.waitUntil(keepAll(BUILD.editor).catch(() => {}));
+  if (what === 'game') event.waitUntil(keepAll(BUILD.game).catch(() => {}));
 });
 
 // Everything of this build from the cache; the editor's files, the first

@@ -11,7 +11,8 @@ Module.offline = (function () {
     if (asked || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
     asked = true;
     navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then((r) => {
-      if (what && r.active) r.active.postMessage({ tovak: 'keep', what: what });
+      // The game's files, too, when the editor installed the worker first.
+      if (r.active) r.active.postMessage({ tovak: 'keep', what: what || 'game' });
     }).catch((e) => console.log('tovak-action: the page is not kept for offline play (' + e.message + ')'));
   }
 
