@@ -133,7 +133,7 @@ test('visited once, the game and the stage editor start and play with the networ
   }
 });
 
-test('the editor opened alone keeps its own files and fetches none of the game\'s', async () => {
+test('the editor opened alone keeps its own files and fetches none of the game\'s; the game visited later keeps its own', async () => {
   // A server of its own is an origin of its own: no worker from the other tests.
   const asked = new Set();
   const server = await serve({ alter: (name, bytes) => { asked.add(name.replace(/^\//, '')); return readFileSync(path.join(builds.A, name)); } });
@@ -156,6 +156,13 @@ test('the editor opened alone keeps its own files and fetches none of the game\'
     assert.deepEqual([...asked].filter((n) => gameOnly.includes(n)), [], 'none of the game\'s files fetched');
     assert.deepEqual(kept.sort(), Object.keys(files.editor).sort());
     assert.deepEqual(errors, []);
+    // The game visited after it asks the worker the editor installed for the game's files.
+    const game = await firstVisit(server.url);
+    await game.page.waitForFunction(async (f) => {
+      const all = await (await caches.open('tovak-build-' + f.version)).keys();
+      return all.length === new Set([...Object.keys(f.game), ...Object.keys(f.editor)]).size;
+    }, { timeout: 60000, polling: 500 }, files);
+    await game.page.close();
   } catch (e) {
     await keepShot(page, 'offline-editor-alone');
     throw e;
