@@ -82,11 +82,25 @@ bool PhasesPlayAlike(const char* bytes, int length) {
     return true;
 }
 
-bool ProveOnePhaseForAll(const SimOptions& sim, const DayOptions& options, int candidate,
-                         PhaseOutcome outcomes[DAY_PHASES]) {
+ProofLimits DayLimits(const DayOptions& options) {
     ProofLimits limits;
     limits.budget = options.budget;
     limits.progressWeight = options.progressWeight;
+    return limits;
+}
+
+// A phase's verdict as the day's outcome of that phase.
+static void TakeVerdict(const PhaseVerdict& v, PhaseOutcome* o) {
+    o->ok = v.ok;
+    o->passes = v.passes;
+    o->explored = v.proof.explored;
+    o->line = v.line;
+    if (v.ok) o->keys = v.proof.keys;
+}
+
+bool ProveOnePhaseForAll(const SimOptions& sim, const DayOptions& options, int candidate,
+                         PhaseOutcome outcomes[DAY_PHASES]) {
+    ProofLimits limits = DayLimits(options);
     const std::string name = "candidate " + std::to_string(candidate);
     PhaseVerdict v = JudgePhase(name, sim, DayPhase(0), limits, "", nullptr);
     // The line each phase's own proof would have printed: only its head names the phase.
@@ -94,11 +108,8 @@ bool ProveOnePhaseForAll(const SimOptions& sim, const DayOptions& options, int c
     const std::string rest = v.line.compare(0, head.size(), head) == 0 ? v.line.substr(head.size()) : v.line;
     for (int k = 0; k < DAY_PHASES; ++k) {
         PhaseOutcome& o = outcomes[k];
-        o.ok = v.ok;
-        o.passes = v.passes;
-        o.explored = v.proof.explored;
+        TakeVerdict(v, &o);
         o.line = name + " phase " + std::to_string(DayPhase(k)) + ": " + rest;
-        if (v.ok) o.keys = v.proof.keys;
         o.copied = k > 0;
         TellDay(options, o.line);
         if (!o.ok) return false;
@@ -108,17 +119,11 @@ bool ProveOnePhaseForAll(const SimOptions& sim, const DayOptions& options, int c
 
 bool ProvePhasesInTurn(const SimOptions& sim, const DayOptions& options, int candidate,
                        PhaseOutcome outcomes[DAY_PHASES]) {
-    ProofLimits limits;
-    limits.budget = options.budget;
-    limits.progressWeight = options.progressWeight;
+    ProofLimits limits = DayLimits(options);
     for (int k = 0; k < DAY_PHASES; ++k) {
         PhaseVerdict v = JudgePhase("candidate " + std::to_string(candidate), sim, DayPhase(k), limits, "", nullptr);
         PhaseOutcome& o = outcomes[k];
-        o.ok = v.ok;
-        o.passes = v.passes;
-        o.explored = v.proof.explored;
-        o.line = v.line;
-        if (v.ok) o.keys = v.proof.keys;
+        TakeVerdict(v, &o);
         TellDay(options, o.line);
         if (!o.ok) return false;
     }

@@ -79,6 +79,9 @@ bool ProveCandidate(const SimOptions& sim, const DayOptions& options, int candid
 bool ProvePhasesInTurn(const SimOptions& sim, const DayOptions& options, int candidate,
                        PhaseOutcome outcomes[DAY_PHASES]);
 
+// The limits each phase's proof of a day gets.
+ProofLimits DayLimits(const DayOptions& options);
+
 // Whether the stage plays the same at every turret phase: the phase is
 // when turrets fire, and a stage with no turret of either kind has none to
 // fire. Every search and replay of it then goes state for state as at

@@ -48,9 +48,7 @@ struct Child {
 // The first refusal ends the others: the candidate is dropped.
 bool ProveCandidate(const SimOptions& sim, const DayOptions& options, int candidate,
                     PhaseOutcome outcomes[DAY_PHASES]) {
-    ProofLimits limits;
-    limits.budget = options.budget;
-    limits.progressWeight = options.progressWeight;
+    ProofLimits limits = DayLimits(options);
     std::vector<Child> running;
     for (int k = 0; k < DAY_PHASES; ++k) {
         int fds[2];
